@@ -1,0 +1,69 @@
+#include "Classes/AppDelegate.h"
+
+#include <lua.hpp>
+
+#include "Classes/CCrossPlatform.h"
+#include "Classes/CallLuaFun.h"
+#include "Classes/FileLog.h"
+#include "Classes/Global.h"
+#include "engine/core/Director.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaEngineBindings.h"
+#include "engine/script/LuaStack.h"
+
+namespace {
+const float kDesignWidth = 960;
+const float kDesignHeight = 640;
+} // namespace
+
+AppDelegate::~AppDelegate() {
+    eng::AudioEngine::getInstance()->end();
+    Global::Destroy();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    SetUpView();
+    SetUpScriptEngine();
+    CCrossPlatform::LoadGameConfig();
+    CallLuaFun("launch", LUA_RET_NONE);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    eng::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    if (!eng::UserDefault::getInstance()->getBoolForKey("system_var2", false))
+        eng::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void AppDelegate::SetUpView() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        // On a device the activity's view exists already; elsewhere make one.
+        if (eng::GLView* view = eng::GLView::create("Cpp Tests")) {
+            director->setOpenGLView(view);
+            view->release();
+        }
+    }
+    director->setProjection(eng::Director::Projection::_2D);
+    if (eng::GLView* view = director->getOpenGLView())
+        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ExactFit);
+}
+
+void AppDelegate::SetUpScriptEngine() {
+    eng::LuaEngine* engine = eng::LuaEngine::getInstance();
+    eng::ScriptEngineManager::setScriptEngine(engine);
+    engine->setErrorRecorder(FileLog);
+    lua_State* state = engine->getLuaStack()->getLuaState();
+    eng::registerEngineExtensions(state);
+    lua_getglobal(state, "_G");
+    if (lua_istable(state, -1)) eng::registerEngineManualBindings(state);
+    lua_pop(state, 1);
+}

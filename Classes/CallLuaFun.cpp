@@ -1,0 +1,191 @@
+#include "Classes/CallLuaFun.h"
+
+#include <cstdio>
+#include <cstring>
+#include <lua.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaStack.h"
+
+namespace {
+
+lua_State* EngineLuaState() { return eng::LuaEngine::getInstance()->getLuaStack()->getLuaState(); }
+
+void PushText(lua_State* state, const char* text) {
+    if (text)
+        lua_pushstring(state, text);
+    else
+        lua_pushnil(state);
+}
+
+// The truncated integer, wrapped to 32 bits like a C cast of a 64-bit value;
+// values no integer can hold (NaN, huge) give 0 rather than undefined behaviour.
+int32_t NumberToInt32(lua_Number number) {
+    if (!(number > -9.2e18 && number < 9.2e18)) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(number)));
+}
+
+LuaWord FloatBits(float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return static_cast<LuaWord>(bits);
+}
+
+LuaWord ReadTop(lua_State* state, LuaFunReturnType type) {
+    switch (type) {
+    case LUA_RET_NUMBER:
+        return FloatBits(static_cast<float>(lua_tonumber(state, -1)));
+    case LUA_RET_BOOLEAN:
+        return lua_toboolean(state, -1);
+    case LUA_RET_USERDATA:
+        return reinterpret_cast<LuaWord>(lua_touserdata(state, -1));
+    case LUA_RET_INTEGER:
+        return NumberToInt32(lua_tonumber(state, -1));
+    case LUA_RET_LENGTH:
+        return static_cast<LuaWord>(lua_objlen(state, -1));
+    case LUA_RET_CFUNCTION:
+        return reinterpret_cast<LuaWord>(lua_tocfunction(state, -1));
+    case LUA_RET_THREAD:
+        return reinterpret_cast<LuaWord>(lua_tothread(state, -1));
+    case LUA_RET_POINTER:
+        return reinterpret_cast<LuaWord>(lua_topointer(state, -1));
+    case LUA_RET_STRING: {
+        if (!lua_isstring(state, -1)) return 0;  // neither a string nor a number: no string
+        size_t length = 0;
+        const char* text = lua_tolstring(state, -1, &length);
+        return reinterpret_cast<LuaWord>(new std::string(text, length));
+    }
+    case LUA_RET_NONE:
+        break;
+    }
+    return 1;
+}
+
+// The word of a failed call: the asked kind's neutral value instead of
+// whatever the error message would convert to.
+LuaWord NeutralWord(LuaFunReturnType type) { return type == LUA_RET_NONE ? 1 : 0; }
+
+void ReportFailure(lua_State* state, const char* message) {
+    printf("error running function:%s", message ? message : "(error object is not a string)");
+    lua_settop(state, 0);
+}
+
+// Looks the global up, lets pushArguments push the arguments (it returns
+// their count, or -1 when they do not fit on the stack) and runs the call in
+// protected mode.
+template <typename PushArguments>
+LuaWord CallGlobal(const std::string& name, LuaFunReturnType type, PushArguments pushArguments) {
+    lua_State* state = EngineLuaState();
+    lua_settop(state, 0);
+    lua_getglobal(state, name.c_str());
+    int argumentCount = pushArguments(state);
+    if (argumentCount < 0) {
+        ReportFailure(state, "too many arguments");
+        return NeutralWord(type);
+    }
+    if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, 0) != 0) {
+        ReportFailure(state, lua_tostring(state, -1));
+        return NeutralWord(type);
+    }
+    return GetReturnValue(type);
+}
+
+int NoArguments(lua_State*) { return 0; }
+
+} // namespace
+
+LuaWord GetReturnValue(LuaFunReturnType type) {
+    if (type == LUA_RET_NONE) return 1;
+    lua_State* state = EngineLuaState();
+    LuaWord word = ReadTop(state, type);
+    lua_pop(state, 1);
+    return word;
+}
+
+float LuaWordToFloat(LuaWord word) {
+    uint32_t bits = static_cast<uint32_t>(word);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type) {
+    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    return CallGlobal(name, type, NoArguments);
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, bool flag, const char* text) {
+    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    return CallGlobal(name, type, [&](lua_State* state) {
+        lua_pushboolean(state, flag);
+        PushText(state, text);
+        return 2;
+    });
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, std::vector<std::string> texts) {
+    eng::log("[qvr]Call lua fun:%s(string array)", name.c_str());
+    eng::log("[qvr] arrlen size %d", static_cast<int>(texts.size()));
+    return CallGlobal(name, type, [&](lua_State* state) {
+        if (!lua_checkstack(state, static_cast<int>(texts.size()))) return -1;
+        for (const std::string& text : texts) lua_pushlstring(state, text.data(), text.size());
+        return static_cast<int>(texts.size());
+    });
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* text) {
+    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    return CallGlobal(name, type, [&](lua_State* state) {
+        PushText(state, text);
+        return 1;
+    });
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, const char* second,
+                   const char* third) {
+    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    return CallGlobal(name, type, [&](lua_State* state) {
+        PushText(state, first);
+        PushText(state, second);
+        PushText(state, third);
+        return 3;
+    });
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, const char* second) {
+    eng::log("[qvr] call lua fun vsss");
+    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    return CallGlobal(name, type, [&](lua_State* state) {
+        PushText(state, first);
+        PushText(state, second);
+        return 2;
+    });
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int value) {
+    eng::log("[qvr]Call lua fun:%s(%d)", name.c_str(), value);
+    return CallGlobal(name, type, [&](lua_State* state) {
+        lua_pushinteger(state, value);
+        return 1;
+    });
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int second) {
+    eng::log("[qvr]Call lua fun:%s(%d,%d)", name.c_str(), first, second);
+    return CallGlobal(name, type, [&](lua_State* state) {
+        lua_pushinteger(state, first);
+        lua_pushinteger(state, second);
+        return 2;
+    });
+}
+
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int second, void* object,
+                   const char* typeName) {
+    return CallGlobal(name, type, [&](lua_State* state) {
+        lua_pushinteger(state, first);
+        lua_pushinteger(state, second);
+        eng::LuaEngine::getInstance()->getLuaStack()->pushObject(object, typeName);
+        return 3;
+    });
+}

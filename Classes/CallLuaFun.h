@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// How the result of a called Lua function is read back.
+enum LuaFunReturnType {
+    LUA_RET_NUMBER = 0,     // the number narrowed to a float; the word holds its bits
+    LUA_RET_BOOLEAN = 1,    // Lua truth: 1 or 0
+    LUA_RET_USERDATA = 2,   // the userdata block address
+    LUA_RET_INTEGER = 3,    // the number as a signed 32-bit integer (truncated)
+    LUA_RET_LENGTH = 4,     // the length of a string, table or userdata
+    LUA_RET_CFUNCTION = 5,  // the C function pointer
+    LUA_RET_THREAD = 6,     // the coroutine state
+    LUA_RET_POINTER = 7,    // the identity pointer of the value
+    LUA_RET_STRING = 8,     // a new std::string the caller deletes; null when not text
+    LUA_RET_NONE = 9,       // nothing is read; the word is 1
+};
+
+// The result word: one machine word, reinterpreted by the caller as the kind
+// it asked for (the decoders below do it). It is pointer-sized so that
+// pointers survive on 64-bit builds.
+using LuaWord = intptr_t;
+
+// Converts the value on top of the engine's Lua stack as type asks and
+// removes it; for LUA_RET_NONE nothing is read or removed.
+LuaWord GetReturnValue(LuaFunReturnType type);
+
+// Calls the global Lua function `name` in protected mode with the arguments
+// given and reads its result as type asks. A failed call (missing function
+// or a script error) prints "error running function:<message>" on standard
+// output and returns a neutral word of the asked kind: 0 (the float 0.0,
+// false, null) for every kind, no string for LUA_RET_STRING, and 1 for
+// LUA_RET_NONE. The Lua stack is left empty. Main thread only.
+//
+// String arguments are never logged: they carry names, passwords and tokens.
+// A null const char* argument is passed as nil.
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type);
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, bool flag, const char* text);
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, std::vector<std::string> texts);
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* text);
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, const char* second,
+                   const char* third);
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, const char* second);
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int value);
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int second);
+// The object is passed as a typed object of the script type typeName.
+LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int second, void* object,
+                   const char* typeName);
+
+// Decoders of the result word.
+float LuaWordToFloat(LuaWord word);
+inline bool LuaWordToBool(LuaWord word) { return (word & 0xff) != 0; }
+inline int LuaWordToInt(LuaWord word) { return static_cast<int>(word); }
+// Takes ownership of a LUA_RET_STRING result; null when the function gave no text.
+inline std::unique_ptr<std::string> LuaWordToString(LuaWord word) {
+    return std::unique_ptr<std::string>(reinterpret_cast<std::string*>(word));
+}

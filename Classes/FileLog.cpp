@@ -1,0 +1,44 @@
+#include "Classes/FileLog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "Classes/ErrorLogFile.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+
+namespace {
+
+const char kDefaultLogName[] = "error.log";
+
+// The native memory probes report 0 on Android; the line keeps its place so
+// that records read the same on every platform.
+std::string MemoryLine() {
+    char line[64];
+    snprintf(line, sizeof line, "memoryinfo: %.1fM/%.1fM", 0.0, 0.0);
+    return line;
+}
+
+// The local time as asctime() writes it, with its own newline.
+std::string LocalTimeText() {
+    time_t now = time(nullptr);
+    struct tm local;
+    char text[64];
+    if (!localtime_r(&now, &local) || !asctime_r(&local, text)) return "\n";
+    return text;
+}
+
+} // namespace
+
+void FileLog(const char* message, const char* fileName) {
+    if (!message || !*message) return;
+    if (!fileName) fileName = kDefaultLogName;
+    // "%s \n %s \n  %s\n": message, memory line, time.
+    std::string tail = " \n " + MemoryLine() + " \n  " + LocalTimeText() + "\n";
+    AppendToWritableFile(fileName, FitToErrorLogRecord(message, tail.size()) + tail);
+    if (strcmp(fileName, kDefaultLogName) == 0)
+        eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            "write_lua_callstack");
+}

@@ -1,0 +1,46 @@
+// CallLuaFun with an integer argument and an integer result, against the raw
+// lua_getglobal + lua_pcall sequence it wraps.
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include "Classes/CallLuaFun.h"
+#include "bench/BenchRatio.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaStack.h"
+
+namespace {
+
+lua_State* PreparedState() {
+    eng::LuaEngine* engine = eng::LuaEngine::getInstance();
+    engine->executeString("function add_one(x) return x + 1 end");
+    return engine->getLuaStack()->getLuaState();
+}
+
+void BM_RawLuaCall(benchmark::State& state) {
+    lua_State* lua = PreparedState();
+    int value = 0;
+    for (auto _ : state) {
+        lua_getglobal(lua, "add_one");
+        lua_pushinteger(lua, value);
+        lua_pcall(lua, 1, 1, 0);
+        value = static_cast<int>(lua_tointeger(lua, -1));
+        lua_pop(lua, 1);
+    }
+    benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_RawLuaCall);
+
+void BM_CallLuaFun(benchmark::State& state) {
+    PreparedState();
+    int value = 0;
+    for (auto _ : state) value = LuaWordToInt(CallLuaFun("add_one", LUA_RET_INTEGER, value));
+    benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_CallLuaFun);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return mobrel_bench::RunWithRatios(argc, argv, {{"BM_CallLuaFun", "BM_RawLuaCall", 1.3}});
+}

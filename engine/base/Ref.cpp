@@ -1,0 +1,25 @@
+#include "engine/base/Ref.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Assert.h"
+
+namespace eng {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    ENG_ASSERT(m_referenceCount > 0, "retain of a released object");
+    ++m_referenceCount;
+}
+
+void Ref::release() {
+    ENG_ASSERT(m_referenceCount > 0, "release of a released object");
+    if (--m_referenceCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance()->addObject(this);
+    return this;
+}
+
+} // namespace eng

@@ -1,0 +1,35 @@
+#include "engine/platform/ActivityBridge.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/script/LuaEngine.h"
+
+namespace eng {
+
+bool ActivityBridge::onCreate(JNIEnv* env, jobject activity) {
+    mobrel_app_init(env, activity);
+    Application* application = Application::getInstance();
+    return application && application->applicationDidFinishLaunching();
+}
+
+void ActivityBridge::onDrawFrame(float dt) { Director::getInstance()->mainLoop(dt); }
+
+void ActivityBridge::onPause() {
+    if (Application* application = Application::getInstance())
+        application->applicationDidEnterBackground();
+}
+
+void ActivityBridge::onResume() {
+    if (Application* application = Application::getInstance())
+        application->applicationWillEnterForeground();
+}
+
+void ActivityBridge::onDestroy() {
+    delete Application::getInstance();
+    Director::destroyInstance();
+    LuaEngine::destroyInstance();
+    AutoreleasePool::getInstance()->clear();
+}
+
+} // namespace eng

@@ -1,0 +1,116 @@
+#include "engine/script/LuaStack.h"
+
+#include <lua.hpp>
+#include <tolua++.h>
+
+#include "engine/base/Log.h"
+#include "engine/script/LuaHandlerRegistry.h"
+#include "engine/script/LuaModuleLoader.h"
+
+namespace eng {
+
+namespace {
+
+int addTraceback(lua_State* state) {
+    const char* message = lua_tostring(state, 1);
+    luaL_traceback(state, state, message ? message : "(error object is not a string)", 1);
+    return 1;
+}
+
+int firstResultAsInt(lua_State* state) {
+    if (lua_isnumber(state, -1)) return static_cast<int>(lua_tointeger(state, -1));
+    if (lua_isboolean(state, -1)) return lua_toboolean(state, -1);
+    return 0;
+}
+
+} // namespace
+
+LuaStack::LuaStack() : m_state(luaL_newstate()) {
+    luaL_openlibs(m_state);
+    tolua_open(m_state);
+    installLuaModuleLoader(m_state);
+}
+
+LuaStack::~LuaStack() { lua_close(m_state); }
+
+void LuaStack::clean() { lua_settop(m_state, 0); }
+
+void LuaStack::pushInt(int value) { lua_pushinteger(m_state, value); }
+
+void LuaStack::pushFloat(float value) { lua_pushnumber(m_state, value); }
+
+void LuaStack::pushBoolean(bool value) { lua_pushboolean(m_state, value); }
+
+void LuaStack::pushString(const char* text) {
+    if (text)
+        lua_pushstring(m_state, text);
+    else
+        lua_pushnil(m_state);
+}
+
+void LuaStack::pushString(const char* bytes, size_t length) {
+    lua_pushlstring(m_state, bytes, length);
+}
+
+void LuaStack::pushNil() { lua_pushnil(m_state); }
+
+void LuaStack::pushObject(void* object, const char* typeName) {
+    if (object)
+        tolua_pushusertype(m_state, object, typeName);
+    else
+        lua_pushnil(m_state);
+}
+
+int LuaStack::executeFunction(int numArgs) {
+    int functionIndex = lua_gettop(m_state) - numArgs;
+    if (!lua_isfunction(m_state, functionIndex)) {
+        log("[LUA ERROR] value at stack [%d] is not a function", functionIndex);
+        lua_pop(m_state, numArgs + 1);
+        return 0;
+    }
+    lua_pushcfunction(m_state, addTraceback);
+    lua_insert(m_state, functionIndex);
+    int result = 0;
+    if (lua_pcall(m_state, numArgs, 1, functionIndex) != 0) {
+        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+    } else {
+        result = firstResultAsInt(m_state);
+    }
+    lua_pop(m_state, 2);  // the result or the error, and the traceback function
+    return result;
+}
+
+int LuaStack::executeFunctionByHandler(int handler, int numArgs) {
+    if (!LuaHandlerRegistry::push(m_state, handler)) {
+        lua_pop(m_state, numArgs);
+        return 0;
+    }
+    lua_insert(m_state, -(numArgs + 1));
+    return executeFunction(numArgs);
+}
+
+int LuaStack::executeString(const char* code) {
+    if (luaL_loadstring(m_state, code) != 0) {
+        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        lua_pop(m_state, 1);
+        return 0;
+    }
+    return executeFunction(0);
+}
+
+int LuaStack::executeScriptFile(const char* moduleName) {
+    lua_getglobal(m_state, "require");
+    lua_pushstring(m_state, moduleName);
+    int top = lua_gettop(m_state);
+    lua_pushcfunction(m_state, addTraceback);
+    lua_insert(m_state, top - 1);
+    int status = lua_pcall(m_state, 1, 0, top - 1);
+    if (status != 0) {
+        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        lua_pop(m_state, 1);
+    }
+    lua_pop(m_state, 1);
+    return status == 0 ? 1 : 0;
+}
+
+} // namespace eng

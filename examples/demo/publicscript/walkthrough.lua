@@ -1,0 +1,55 @@
+-- A scripted tour of the main loop, one step per frame, driven by the
+-- desktop host (host.on_frame). On a device there is no host table and the
+-- tour does not run.
+
+local function show_error_log()
+    local file = io.open(eng.getWritablePath() .. "error.log", "r")
+    if not file then
+        print("[demo] error.log: (none)")
+        return
+    end
+    print("[demo] error.log now holds:")
+    for line in file:lines() do
+        print("[demo]   | " .. line)
+    end
+    file:close()
+end
+
+local steps = {
+    [1] = function()
+        print("[demo] frame 1: raising 'app_ask_exit' (queued as event 100)")
+        eng.dispatchCustomEvent("app_ask_exit")
+    end,
+    [2] = function()
+        print("[demo] frame 2: a failed engine assertion inside a protected call")
+        os.remove(eng.getWritablePath() .. "error.log")
+        local ok, message = pcall(eng.assert, false, "the demo's deliberate assertion")
+        print("[demo] pcall returned " .. tostring(ok) .. ": " .. tostring(message))
+        show_error_log()
+    end,
+    [3] = function()
+        print("[demo] frame 3: to the background; music is " .. host.music_state())
+        host.enter_background()
+    end,
+    [4] = function()
+        print("[demo] frame 4: in the background, music is " .. host.music_state()
+            .. "; 'app_ask_exit' waits for the main loop")
+        eng.dispatchCustomEvent("app_ask_exit")
+        host.enter_foreground()
+    end,
+    [5] = function()
+        print("[demo] frame 5: back in the foreground, music is " .. host.music_state())
+    end,
+    [6] = function()
+        print("[demo] frame 6: done")
+        host.quit(0)
+    end,
+}
+
+function start_walkthrough()
+    if not host then return end
+    host.on_frame(function(frame)
+        local step = steps[frame]
+        if step then step() end
+    end)
+end

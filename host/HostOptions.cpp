@@ -1,0 +1,85 @@
+#include "host/HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+const char kHostUsage[] =
+    "usage: mobrel-run [--frames N] [--dt SECONDS] [--writable DIR] SCRIPT_ROOT\n"
+    "\n"
+    "Boots libmobrel as the activity does, with SCRIPT_ROOT as the first search\n"
+    "path, and runs frames until N frames have run or a script calls host.quit.\n"
+    "\n"
+    "  --frames N        stop after N frames (default: run until host.quit)\n"
+    "  --dt SECONDS      fixed time step of every frame (default: real elapsed\n"
+    "                    time, at most 60 frames per second)\n"
+    "  --writable DIR    the writable directory (default: $XDG_DATA_HOME/mobrel\n"
+    "                    or ~/.local/share/mobrel), created if missing\n"
+    "  -h, --help        show this text\n";
+
+namespace {
+
+bool ParseFrameCount(const char* text, long& frames) {
+    char* end = nullptr;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (errno || end == text || *end || value < 0) return false;
+    frames = value;
+    return true;
+}
+
+bool ParseSeconds(const char* text, double& seconds) {
+    char* end = nullptr;
+    errno = 0;
+    double value = strtod(text, &end);
+    if (errno || end == text || *end || !(value >= 0 && value <= 3600)) return false;
+    seconds = value;
+    return true;
+}
+
+// "--name VALUE" or "--name=VALUE"; advances index past what it used.
+const char* OptionValue(int argc, char** argv, int& index, const char* name) {
+    const char* argument = argv[index];
+    size_t length = strlen(name);
+    if (strncmp(argument, name, length) != 0) return nullptr;
+    if (argument[length] == '=') return argument + length + 1;
+    if (argument[length] != '\0' || index + 1 >= argc) return nullptr;
+    return argv[++index];
+}
+
+bool IsOption(const char* argument, const char* name) {
+    size_t length = strlen(name);
+    return strncmp(argument, name, length) == 0 &&
+           (argument[length] == '\0' || argument[length] == '=');
+}
+
+} // namespace
+
+std::string ParseHostOptions(int argc, char** argv, HostOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (!strcmp(argument, "-h") || !strcmp(argument, "--help")) {
+            options.help = true;
+        } else if (IsOption(argument, "--frames")) {
+            const char* value = OptionValue(argc, argv, i, "--frames");
+            if (!value || !ParseFrameCount(value, options.frames))
+                return "--frames needs a whole number of frames (0 or more)";
+        } else if (IsOption(argument, "--dt")) {
+            const char* value = OptionValue(argc, argv, i, "--dt");
+            if (!value || !ParseSeconds(value, options.fixedDt))
+                return "--dt needs a number of seconds from 0 to 3600";
+        } else if (IsOption(argument, "--writable")) {
+            const char* value = OptionValue(argc, argv, i, "--writable");
+            if (!value || !*value) return "--writable needs a directory";
+            options.writableDir = value;
+        } else if (argument[0] == '-' && argument[1] != '\0') {
+            return std::string("unknown option '") + argument + "'";
+        } else if (!options.scriptRoot.empty()) {
+            return std::string("more than one script root given ('") + argument + "')";
+        } else {
+            options.scriptRoot = argument;
+        }
+    }
+    if (options.scriptRoot.empty() && !options.help) return "no SCRIPT_ROOT given";
+    return "";
+}

@@ -1,0 +1,30 @@
+mobrel_add_lua_test(lifecycle ROOT ${CASES}/lifecycle ARGS --dt 0.016 --frames 10
+  EXPECT "lifecycle ok" ABSENT "FAIL")
+mobrel_add_lua_test(custom_events ROOT ${CASES}/events ARGS --dt 0.016 --frames 10
+  EXPECT "[qvr]Call lua fun:create_exit_dialog" "exit dialog 1" "exit dialogs: 1"
+  ABSENT "exit dialog 2" "[qvr] stop loading" "DequeueEvent")
+mobrel_add_lua_test(launch_error ROOT ${CASES}/launch_error ARGS --dt 0.016 --frames 3
+  EXPECT "[qvr]Call lua fun:launch" "error running function:" "launch failed on purpose"
+         "frame 1" "frame 2" "frame 3"
+  ABSENT "frame 4")
+mobrel_add_lua_test(error_log ROOT ${CASES}/error_log ARGS --frames 1
+  EXPECT "error log ok" ABSENT "FAIL")
+mobrel_add_lua_test(frames_limit ROOT ${CASES}/minimal ARGS --dt 0.016 --frames 3
+  EXPECT "launched" "frame 1" "frame 2" "frame 3" "D/main: mobrel_app_init" ABSENT "frame 4")
+mobrel_add_lua_test(zero_frames ROOT ${CASES}/minimal ARGS --frames 0
+  EXPECT "launched" ABSENT "frame 1")
+mobrel_add_lua_test(long_frame_logged ROOT ${CASES}/minimal ARGS --dt 1.5 --frames 2
+  EXPECT "Global::Loop 1.500000")
+mobrel_add_lua_test(one_second_frame_not_logged ROOT ${CASES}/minimal ARGS --dt 1.0 --frames 2
+  EXPECT "frame 2" ABSENT "Global::Loop")
+mobrel_add_lua_test(real_time_frames ROOT ${CASES}/minimal ARGS --frames 5 EXPECT "frame 5")
+mobrel_add_lua_test(help ROOT --help EXPECT "usage: mobrel-run" "--frames N" "--writable DIR")
+mobrel_add_lua_test(missing_script_root ROOT ${CASES}/no-such-root STATUS 2
+  EXPECT "mobrel-run: script root" "is not a directory")
+mobrel_add_lua_test(missing_game_config ROOT ${CASES} STATUS 2
+  EXPECT "publicscript/gameconfig.lua' not found")
+mobrel_add_lua_test(unknown_option ROOT ${CASES}/minimal ARGS --fast STATUS 2
+  EXPECT "mobrel-run: unknown option '--fast'")
+mobrel_add_lua_test(bad_frame_count ROOT ${CASES}/minimal ARGS --frames many STATUS 2
+  EXPECT "mobrel-run: --frames needs a whole number")
+mobrel_add_lua_test(quit_status ROOT ${CASES}/quit STATUS 7 EXPECT "frame 1" "frame 2" ABSENT "frame 3")
