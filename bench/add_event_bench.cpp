@@ -33,23 +33,29 @@ long Dispatched(lua_State* lua) {
     return count;
 }
 
-// A producer thread adds kBatch events per iteration; the main thread drains
-// until all of them were dispatched.
+// Per iteration a producer thread adds kBatch events; once they are all in,
+// the main thread drains until every one was dispatched. Adding and draining
+// do not overlap, so lock contention does not blur the comparison.
 template <typename AddEvent, typename Drain>
 void RunCrossThread(benchmark::State& state, lua_State* lua, AddEvent addEvent, Drain drain) {
     std::atomic<long> requested{0};
+    std::atomic<long> added{0};
     std::atomic<bool> stop{false};
     std::thread producer([&] {
         long sent = 0;
         while (!stop.load(std::memory_order_acquire)) {
             long goal = requested.load(std::memory_order_acquire);
             for (; sent < goal; ++sent) addEvent(kConnectedEvent);
+            added.store(sent, std::memory_order_release);
             std::this_thread::yield();
         }
     });
     long target = Dispatched(lua);
+    long goal = 0;
     for (auto _ : state) {
-        requested.fetch_add(kBatch, std::memory_order_release);
+        goal += kBatch;
+        requested.store(goal, std::memory_order_release);
+        while (added.load(std::memory_order_acquire) < goal) std::this_thread::yield();
         target += kBatch;
         while (Dispatched(lua) < target) drain();
     }

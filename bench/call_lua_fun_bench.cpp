@@ -1,10 +1,12 @@
 // CallLuaFun with an integer argument and an integer result, against the raw
-// lua_getglobal + lua_pcall sequence it wraps.
+// lua_getglobal + lua_pcall sequence it wraps. The bridge writes one engine
+// log line per call (here into /dev/null); it is measured with and without.
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
 #include "Classes/CallLuaFun.h"
+#include "engine/base/Log.h"
 #include "bench/BenchRatio.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
@@ -39,8 +41,19 @@ void BM_CallLuaFun(benchmark::State& state) {
 }
 BENCHMARK(BM_CallLuaFun);
 
+// The bridge itself, with the engine log (one formatted line per call)
+// switched off as a release build would.
+void BM_CallLuaFunLogOff(benchmark::State& state) {
+    eng::setLogEnabled(false);
+    BM_CallLuaFun(state);
+    eng::setLogEnabled(true);
+}
+BENCHMARK(BM_CallLuaFunLogOff);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return mobrel_bench::RunWithRatios(argc, argv, {{"BM_CallLuaFun", "BM_RawLuaCall", 1.3}});
+    return mobrel_bench::RunWithRatios(argc, argv,
+                                       {{"BM_CallLuaFun", "BM_RawLuaCall", 1.3},
+                                        {"BM_CallLuaFunLogOff", "BM_RawLuaCall", 1.3}});
 }

@@ -1,11 +1,21 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
 namespace eng {
 
+namespace {
+std::atomic<bool> g_logEnabled{true};
+}
+
+void setLogEnabled(bool enabled) { g_logEnabled.store(enabled, std::memory_order_relaxed); }
+
+bool isLogEnabled() { return g_logEnabled.load(std::memory_order_relaxed); }
+
 void log(const char* format, ...) {
+    if (!isLogEnabled()) return;
     char line[kMaxLogLength + 2];
     va_list args;
     va_start(args, format);

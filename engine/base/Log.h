@@ -8,4 +8,9 @@ namespace eng {
 constexpr int kMaxLogLength = 16 * 1024;
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Switches the engine log on (the default) or off, for instance in a
+// release build of a game where nobody reads it.
+void setLogEnabled(bool enabled);
+bool isLogEnabled();
+
 } // namespace eng
