@@ -1,0 +1,346 @@
+#include "Classes/CallLuaFun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <lua.hpp>
+#include <string>
+#include <tolua++.h>
+#include <vector>
+
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaStack.h"
+#include "tests/support/CapturedOutput.h"
+
+namespace {
+
+using mobrel_test::CapturedOutput;
+
+LuaWord FloatWord(float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return static_cast<LuaWord>(bits);
+}
+
+// A fresh engine state per test; every test ends with the stack checked empty.
+class CallLuaFunTest : public ::testing::Test {
+protected:
+    void TearDown() override { eng::LuaEngine::destroyInstance(); }
+
+    lua_State* L() { return eng::LuaEngine::getInstance()->getLuaStack()->getLuaState(); }
+
+    void Run(const std::string& code) {
+        ASSERT_EQ(luaL_dostring(L(), code.c_str()), 0) << lua_tostring(L(), -1);
+        lua_settop(L(), 0);
+    }
+
+    // Defines the global function f with the given body.
+    void DefineF(const std::string& body) { Run("function f(...) " + body + " end"); }
+
+    std::string GlobalText(const char* name) {
+        lua_getglobal(L(), name);
+        size_t length = 0;
+        const char* text = lua_tolstring(L(), -1, &length);
+        std::string result = text ? std::string(text, length) : "<not text>";
+        lua_pop(L(), 1);
+        return result;
+    }
+};
+
+struct WordCase {
+    const char* body;
+    LuaFunReturnType type;
+    LuaWord expected;
+};
+
+class ReturnWordTest : public CallLuaFunTest, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(ReturnWordTest, ConvertsTheResultAndEmptiesTheStack) {
+    DefineF(GetParam().body);
+    EXPECT_EQ(CallLuaFun("f", GetParam().type), GetParam().expected) << GetParam().body;
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReturnWordTest,
+    ::testing::Values(
+        // The number narrows to a float whose 32 bits are the whole word.
+        WordCase{"return 2.5", LUA_RET_NUMBER, FloatWord(2.5f)},
+        WordCase{"return -0.1", LUA_RET_NUMBER, FloatWord(-0.1f)},
+        WordCase{"return '3.5'", LUA_RET_NUMBER, FloatWord(3.5f)},
+        WordCase{"return nil", LUA_RET_NUMBER, FloatWord(0.0f)},
+        WordCase{"return 2.5", LUA_RET_INTEGER, 2},
+        WordCase{"return -2.7", LUA_RET_INTEGER, -2},
+        WordCase{"return '12'", LUA_RET_INTEGER, 12},
+        WordCase{"return 'x'", LUA_RET_INTEGER, 0},
+        // Out of 32 bits the value wraps as a C cast of the 64-bit integer does;
+        // NaN and values past 64 bits give 0.
+        WordCase{"return 2^32 + 5", LUA_RET_INTEGER, 5},
+        WordCase{"return 2^31", LUA_RET_INTEGER, INT32_MIN},
+        WordCase{"return 0/0", LUA_RET_INTEGER, 0},
+        WordCase{"return 1e300", LUA_RET_INTEGER, 0},
+        WordCase{"return true", LUA_RET_BOOLEAN, 1},
+        WordCase{"return 0", LUA_RET_BOOLEAN, 1},
+        WordCase{"return false", LUA_RET_BOOLEAN, 0},
+        WordCase{"return nil", LUA_RET_BOOLEAN, 0},
+        WordCase{"return", LUA_RET_BOOLEAN, 0},
+        WordCase{"return {1, 2, 3}", LUA_RET_LENGTH, 3},
+        WordCase{"return 'hello'", LUA_RET_LENGTH, 5},
+        WordCase{"return nil", LUA_RET_LENGTH, 0},
+        WordCase{"return 1", LUA_RET_USERDATA, 0},
+        WordCase{"return {}", LUA_RET_CFUNCTION, 0},
+        WordCase{"return 1", LUA_RET_THREAD, 0},
+        WordCase{"return 1", LUA_RET_POINTER, 0},
+        // Nothing is read: the function's results are dropped.
+        WordCase{"return 5, 6, 7", LUA_RET_NONE, 1},
+        WordCase{"return", LUA_RET_NONE, 1}));
+
+struct StringCase {
+    const char* body;
+    const char* expected;  // null: no string
+};
+
+class ReturnStringTest : public CallLuaFunTest, public ::testing::WithParamInterface<StringCase> {};
+
+TEST_P(ReturnStringTest, CopiesTextAndNumbersOnly) {
+    DefineF(GetParam().body);
+    std::unique_ptr<std::string> text = LuaWordToString(CallLuaFun("f", LUA_RET_STRING));
+    if (GetParam().expected) {
+        ASSERT_NE(text, nullptr) << GetParam().body;
+        EXPECT_EQ(*text, GetParam().expected);
+    } else {
+        EXPECT_EQ(text, nullptr) << GetParam().body;
+    }
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReturnStringTest,
+                         ::testing::Values(StringCase{"return 'text'", "text"},
+                                           StringCase{"return 42", "42"},
+                                           StringCase{"return 2.5", "2.5"},
+                                           StringCase{"return ''", ""},
+                                           StringCase{"return nil", nullptr},
+                                           StringCase{"return", nullptr},
+                                           StringCase{"return {}", nullptr},
+                                           StringCase{"return true", nullptr}));
+
+TEST_F(CallLuaFunTest, StringResultKeepsEmbeddedZeros) {
+    DefineF("return 'a\\0b'");
+    std::unique_ptr<std::string> text = LuaWordToString(CallLuaFun("f", LUA_RET_STRING));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, std::string("a\0b", 3));
+}
+
+// The identity kinds give the very object the function returned, read back
+// from where the script keeps it.
+TEST_F(CallLuaFunTest, IdentityKindsReturnTheObject) {
+    Run("held_table = {} held_thread = coroutine.create(function() end) held_userdata = io.stdout");
+    struct {
+        const char* global;
+        LuaFunReturnType type;
+        std::function<LuaWord(lua_State*)> read;
+    } cases[] = {
+        {"held_table", LUA_RET_POINTER,
+         [](lua_State* s) { return reinterpret_cast<LuaWord>(lua_topointer(s, -1)); }},
+        {"held_thread", LUA_RET_THREAD,
+         [](lua_State* s) { return reinterpret_cast<LuaWord>(lua_tothread(s, -1)); }},
+        {"held_userdata", LUA_RET_USERDATA,
+         [](lua_State* s) { return reinterpret_cast<LuaWord>(lua_touserdata(s, -1)); }},
+        {"print", LUA_RET_CFUNCTION,
+         [](lua_State* s) { return reinterpret_cast<LuaWord>(lua_tocfunction(s, -1)); }},
+    };
+    for (const auto& c : cases) {
+        DefineF(std::string("return ") + c.global);
+        LuaWord word = CallLuaFun("f", c.type);
+        EXPECT_EQ(lua_gettop(L()), 0) << c.global;
+        lua_getglobal(L(), c.global);
+        LuaWord expected = c.read(L());
+        lua_settop(L(), 0);
+        EXPECT_NE(expected, 0) << c.global;
+        EXPECT_EQ(word, expected) << c.global;
+    }
+}
+
+TEST_F(CallLuaFunTest, LengthOfATableIsTheLengthOperator) {
+    DefineF("local t = {} for i = 1, 40 do t[i] = i end return t");
+    EXPECT_EQ(CallLuaFun("f", LUA_RET_LENGTH), 40);
+}
+
+TEST_F(CallLuaFunTest, UndefinedGlobalPrintsTheErrorWithoutNewline) {
+    CapturedOutput out(1);
+    EXPECT_EQ(CallLuaFun("no_such_function", LUA_RET_NONE), 1);
+    std::string text = out.text();
+    const std::string logLine = "[qvr]Call lua fun:no_such_function\n";
+    ASSERT_EQ(text.compare(0, logLine.size(), logLine), 0) << text;
+    std::string error = text.substr(logLine.size());
+    EXPECT_EQ(error.rfind("error running function:", 0), 0u) << error;
+    EXPECT_NE(error.find("nil"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+// A failed call gives the neutral word of the asked kind, never a conversion
+// of the error message (which would be text, true, or its length).
+TEST_F(CallLuaFunTest, FailedCallsReturnNeutralWords) {
+    DefineF("error('broken script')");
+    const LuaFunReturnType kinds[] = {LUA_RET_NUMBER,  LUA_RET_BOOLEAN,   LUA_RET_USERDATA,
+                                      LUA_RET_INTEGER, LUA_RET_LENGTH,    LUA_RET_CFUNCTION,
+                                      LUA_RET_THREAD,  LUA_RET_POINTER,   LUA_RET_STRING,
+                                      LUA_RET_NONE};
+    for (LuaFunReturnType kind : kinds) {
+        CapturedOutput out(1);
+        LuaWord word = CallLuaFun("f", kind);
+        EXPECT_EQ(word, kind == LUA_RET_NONE ? 1 : 0) << "kind " << kind;
+        EXPECT_NE(out.text().find("error running function:"), std::string::npos);
+        EXPECT_NE(out.text().find("broken script"), std::string::npos);
+        EXPECT_EQ(lua_gettop(L()), 0) << "kind " << kind;
+    }
+}
+
+TEST_F(CallLuaFunTest, NonStringErrorObjectIsReported) {
+    DefineF("error({})");
+    CapturedOutput out(1);
+    EXPECT_EQ(CallLuaFun("f", LUA_RET_INTEGER), 0);
+    EXPECT_NE(out.text().find("error running function:(error object is not a string)"),
+              std::string::npos)
+        << out.text();
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+TEST_F(CallLuaFunTest, StaleStackValuesAreClearedBeforeTheCall) {
+    DefineF("return select('#', ...)");
+    lua_pushinteger(L(), 1);
+    lua_pushstring(L(), "left over");
+    EXPECT_EQ(CallLuaFun("f", LUA_RET_INTEGER), 0);
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+TEST_F(CallLuaFunTest, GetReturnValueTakesOnlyTheTop) {
+    lua_pushinteger(L(), 1);
+    lua_pushnumber(L(), 7.9);
+    EXPECT_EQ(GetReturnValue(LUA_RET_NONE), 1);
+    EXPECT_EQ(lua_gettop(L()), 2);
+    EXPECT_EQ(GetReturnValue(LUA_RET_INTEGER), 7);
+    EXPECT_EQ(lua_gettop(L()), 1);
+    lua_settop(L(), 0);
+}
+
+TEST(LuaWordDecoders, ReadTheirKind) {
+    EXPECT_EQ(LuaWordToFloat(FloatWord(-3.25f)), -3.25f);
+    EXPECT_TRUE(LuaWordToBool(0x101));
+    EXPECT_FALSE(LuaWordToBool(0x100));  // callers keep the low byte
+    EXPECT_EQ(LuaWordToInt(static_cast<LuaWord>(-5)), -5);
+    EXPECT_EQ(LuaWordToString(0), nullptr);
+}
+
+// The recorder: "args" holds the count and each argument as type:value; the
+// result is the argument count.
+const char kRecorder[] = R"(
+function record(...)
+    local n = select('#', ...)
+    local parts = {tostring(n)}
+    for i = 1, n do
+        local v = select(i, ...)
+        parts[#parts + 1] = type(v) .. ':' .. tostring(v)
+    end
+    args = table.concat(parts, ' ')
+    return n
+end)";
+
+struct OverloadCase {
+    const char* what;
+    std::function<LuaWord()> call;
+    std::string arguments;  // as the recorder writes them
+    std::string log;        // the whole standard output of the call
+};
+
+TEST_F(CallLuaFunTest, OverloadsPushTheirArgumentsInOrderAndLogWithoutStrings) {
+    Run(kRecorder);
+    const char* none = nullptr;
+    const OverloadCase cases[] = {
+        {"none", [] { return CallLuaFun("record", LUA_RET_INTEGER); }, "0",
+         "[qvr]Call lua fun:record\n"},
+        {"bool, text",
+         [] { return CallLuaFun("record", LUA_RET_INTEGER, true, "hunter2"); },
+         "2 boolean:true string:hunter2", "[qvr]Call lua fun:record\n"},
+        {"bool, null", [=] { return CallLuaFun("record", LUA_RET_INTEGER, false, none); },
+         "2 boolean:false nil:nil", "[qvr]Call lua fun:record\n"},
+        {"vector",
+         [] {
+             return CallLuaFun("record", LUA_RET_INTEGER,
+                               std::vector<std::string>{"user", "hunter2", "token"});
+         },
+         "3 string:user string:hunter2 string:token",
+         "[qvr]Call lua fun:record(string array)\n[qvr] arrlen size 3\n"},
+        {"empty vector",
+         [] { return CallLuaFun("record", LUA_RET_INTEGER, std::vector<std::string>{}); }, "0",
+         "[qvr]Call lua fun:record(string array)\n[qvr] arrlen size 0\n"},
+        {"vector with a zero byte",
+         [] {
+             return CallLuaFun("record", LUA_RET_INTEGER,
+                               std::vector<std::string>{std::string("a\0b", 3)});
+         },
+         std::string("1 string:a\0b", 12),
+         "[qvr]Call lua fun:record(string array)\n[qvr] arrlen size 1\n"},
+        {"text", [] { return CallLuaFun("record", LUA_RET_INTEGER, "hunter2"); },
+         "1 string:hunter2", "[qvr]Call lua fun:record\n"},
+        {"null text", [=] { return CallLuaFun("record", LUA_RET_INTEGER, none); }, "1 nil:nil",
+         "[qvr]Call lua fun:record\n"},
+        {"three texts",
+         [=] { return CallLuaFun("record", LUA_RET_INTEGER, "user", "hunter2", none); },
+         "3 string:user string:hunter2 nil:nil", "[qvr]Call lua fun:record\n"},
+        {"two texts", [] { return CallLuaFun("record", LUA_RET_INTEGER, "user", "hunter2"); },
+         "2 string:user string:hunter2",
+         "[qvr] call lua fun vsss\n[qvr]Call lua fun:record\n"},
+        {"two texts, first null",
+         [=] { return CallLuaFun("record", LUA_RET_INTEGER, none, "hunter2"); },
+         "2 nil:nil string:hunter2", "[qvr] call lua fun vsss\n[qvr]Call lua fun:record\n"},
+        {"int", [] { return CallLuaFun("record", LUA_RET_INTEGER, 7); }, "1 number:7",
+         "[qvr]Call lua fun:record(7)\n"},
+        {"two ints", [] { return CallLuaFun("record", LUA_RET_INTEGER, -3, 4); },
+         "2 number:-3 number:4", "[qvr]Call lua fun:record(-3,4)\n"},
+        {"object, null",
+         [] { return CallLuaFun("record", LUA_RET_INTEGER, 1, 2, nullptr, "TestObject"); },
+         "3 number:1 number:2 nil:nil", ""},
+    };
+    for (const OverloadCase& c : cases) {
+        Run("args = nil");
+        LuaWord word;
+        std::string log;
+        {
+            CapturedOutput out(1);
+            word = c.call();
+            log = out.text();
+        }
+        int count = std::stoi(c.arguments);
+        EXPECT_EQ(word, count) << c.what;
+        EXPECT_EQ(GlobalText("args"), c.arguments) << c.what;
+        EXPECT_EQ(log, c.log) << c.what;
+        EXPECT_EQ(lua_gettop(L()), 0) << c.what;
+    }
+}
+
+TEST_F(CallLuaFunTest, ObjectArrivesAsATypedObjectOfItsType) {
+    tolua_open(L());
+    tolua_usertype(L(), "TestObject");
+    Run(R"(
+        function take(a, b, object)
+            got = a .. ',' .. b .. ',' .. tolua.type(object)
+            same_metatable = getmetatable(object) == debug.getregistry()['TestObject']
+            held = object
+        end)");
+    int object = 0;
+    CapturedOutput out(1);
+    EXPECT_EQ(CallLuaFun("take", LUA_RET_NONE, 5, 6, &object, "TestObject"), 1);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(lua_gettop(L()), 0);
+    EXPECT_EQ(GlobalText("got"), "5,6,TestObject");
+    lua_getglobal(L(), "same_metatable");
+    EXPECT_TRUE(lua_toboolean(L(), -1));
+    lua_getglobal(L(), "held");
+    EXPECT_EQ(tolua_tousertype(L(), -1, nullptr), &object);
+    lua_settop(L(), 0);
+}
+
+} // namespace
