@@ -64,6 +64,12 @@ std::optional<bool> parseBool(const std::string& text) {
     return std::nullopt;
 }
 
+// The stored text parsed, or the fallback when it is absent or does not parse.
+template <typename T, typename Parse>
+T parsedOr(const std::optional<std::string>& text, T fallback, Parse parse) {
+    return text ? parse(*text).value_or(fallback) : fallback;
+}
+
 std::optional<float> parseFloat(const std::string& text) {
     if (auto number = parseWhole<float>(text)) return number;
     if (auto word = parseBoolWord(text)) return *word ? 1.0f : 0.0f;
@@ -195,23 +201,19 @@ void UserDefault::destroyInstance() {
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
-    auto text = findValue(key);
-    return text ? parseBool(*text).value_or(defaultValue) : defaultValue;
+    return parsedOr(findValue(key), defaultValue, parseBool);
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
-    auto text = findValue(key);
-    return text ? parseInteger(*text).value_or(defaultValue) : defaultValue;
+    return parsedOr(findValue(key), defaultValue, parseInteger);
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
-    auto text = findValue(key);
-    return text ? parseFloat(*text).value_or(defaultValue) : defaultValue;
+    return parsedOr(findValue(key), defaultValue, parseFloat);
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
-    auto text = findValue(key);
-    return text ? parseNumber(*text).value_or(defaultValue) : defaultValue;
+    return parsedOr(findValue(key), defaultValue, parseNumber);
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
