@@ -11,8 +11,8 @@ GLView* GLView::create(const std::string& viewName, int frameWidth, int frameHei
 }
 
 GLViewEGL* GLViewEGL::create(const std::string& viewName, int frameWidth, int frameHeight) {
-    auto* view = new GLViewEGL(viewName,
-                               {static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
+    auto* view =
+        new GLViewEGL(viewName, {static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
     if (!view->initContext(frameWidth, frameHeight)) {
         view->release();
         return nullptr;
@@ -22,27 +22,53 @@ GLViewEGL* GLViewEGL::create(const std::string& viewName, int frameWidth, int fr
 
 GLViewEGL::GLViewEGL(const std::string& viewName, Size frameSize) : GLView(viewName, frameSize) {}
 
-GLViewEGL::~GLViewEGL() { end(); }
+GLViewEGL::~GLViewEGL() {
+    end();
+}
 
-static EGLDisplay openSurfacelessDisplay() {
+namespace {
+
+EGLDisplay initializeSurfacelessDisplay() {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return EGL_NO_DISPLAY;
-    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+        return EGL_NO_DISPLAY;
+    return display;
 }
 
+// EGL hands every caller the same surfaceless display, so one view ending
+// must not terminate it under another; it stays initialised for the process.
+EGLDisplay surfacelessDisplay() {
+    static EGLDisplay display = initializeSurfacelessDisplay();
+    return display;
+}
+
+} // namespace
+
 bool GLViewEGL::initContext(int frameWidth, int frameHeight) {
-    m_display = openSurfacelessDisplay();
-    if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr)) {
+    m_display = surfacelessDisplay();
+    if (m_display == EGL_NO_DISPLAY) {
         log("GLViewEGL: no EGL surfaceless display (error 0x%x)", eglGetError());
-        m_display = EGL_NO_DISPLAY;
         return false;
     }
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,    EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES2_BIT,  EGL_RED_SIZE,       8,
-                                       EGL_GREEN_SIZE,      8,                  EGL_BLUE_SIZE,
-                                       8,                   EGL_ALPHA_SIZE,     8,
-                                       EGL_STENCIL_SIZE,    8,                  EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_STENCIL_SIZE,
+                                       8,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
     if (!eglChooseConfig(m_display, configAttributes, &config, 1, &configCount) ||
@@ -74,10 +100,10 @@ void GLViewEGL::swapBuffers() {
 
 void GLViewEGL::end() {
     if (m_display == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (m_context != EGL_NO_CONTEXT && eglGetCurrentContext() == m_context)
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_context != EGL_NO_CONTEXT) eglDestroyContext(m_display, m_context);
     if (m_surface != EGL_NO_SURFACE) eglDestroySurface(m_display, m_surface);
-    eglTerminate(m_display);
     m_context = EGL_NO_CONTEXT;
     m_surface = EGL_NO_SURFACE;
     m_display = EGL_NO_DISPLAY;

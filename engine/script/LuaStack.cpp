@@ -31,15 +31,25 @@ LuaStack::LuaStack() : m_state(luaL_newstate()) {
     installLuaModuleLoader(m_state);
 }
 
-LuaStack::~LuaStack() { lua_close(m_state); }
+LuaStack::~LuaStack() {
+    lua_close(m_state);
+}
 
-void LuaStack::clean() { lua_settop(m_state, 0); }
+void LuaStack::clean() {
+    lua_settop(m_state, 0);
+}
 
-void LuaStack::pushInt(int value) { lua_pushinteger(m_state, value); }
+void LuaStack::pushInt(int value) {
+    lua_pushinteger(m_state, value);
+}
 
-void LuaStack::pushFloat(float value) { lua_pushnumber(m_state, value); }
+void LuaStack::pushFloat(float value) {
+    lua_pushnumber(m_state, value);
+}
 
-void LuaStack::pushBoolean(bool value) { lua_pushboolean(m_state, value); }
+void LuaStack::pushBoolean(bool value) {
+    lua_pushboolean(m_state, value);
+}
 
 void LuaStack::pushString(const char* text) {
     if (text)
@@ -52,13 +62,26 @@ void LuaStack::pushString(const char* bytes, size_t length) {
     lua_pushlstring(m_state, bytes, length);
 }
 
-void LuaStack::pushNil() { lua_pushnil(m_state); }
+void LuaStack::pushNil() {
+    lua_pushnil(m_state);
+}
 
 void LuaStack::pushObject(void* object, const char* typeName) {
-    if (object)
+    if (object && isRegisteredType(typeName))
         tolua_pushusertype(m_state, object, typeName);
     else
         lua_pushnil(m_state);
+}
+
+// tolua keeps a metatable per registered type under its name; pushing an
+// object of a type without one would crash inside tolua.
+bool LuaStack::isRegisteredType(const char* typeName) {
+    if (!typeName) return false;
+    luaL_getmetatable(m_state, typeName);
+    bool registered = lua_istable(m_state, -1);
+    lua_pop(m_state, 1);
+    if (!registered) log("[LUA ERROR] cannot push an object of the unregistered type %s", typeName);
+    return registered;
 }
 
 int LuaStack::executeFunction(int numArgs) {
@@ -76,7 +99,7 @@ int LuaStack::executeFunction(int numArgs) {
     } else {
         result = firstResultAsInt(m_state);
     }
-    lua_pop(m_state, 2);  // the result or the error, and the traceback function
+    lua_pop(m_state, 2); // the result or the error, and the traceback function
     return result;
 }
 

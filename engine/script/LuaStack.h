@@ -28,8 +28,8 @@ public:
     void pushString(const char* text);
     void pushString(const char* bytes, size_t length);
     void pushNil();
-    // Pushes a native object as a typed object of the named script type (nil
-    // for a null object).
+    // Pushes a native object as a typed object of the named script type; nil
+    // for a null object or a type that is not registered (logged).
     void pushObject(void* object, const char* typeName);
 
     // Calls the function lying below the numArgs arguments on top of the
@@ -46,6 +46,8 @@ public:
     int executeScriptFile(const char* moduleName);
 
 private:
+    bool isRegisteredType(const char* typeName);
+
     lua_State* m_state;
 };
 
