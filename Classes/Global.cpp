@@ -75,8 +75,10 @@ Global::~Global() {
     // callback into freed memory.
     eng::Director* director = eng::Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
-    for (eng::EventListenerCustom* listener : m_listeners)
+    for (eng::EventListenerCustom* listener : m_listeners) {
         director->getEventDispatcher()->removeEventListener(listener);
+        listener->release();
+    }
     DrainEventQueue();
     delete m_eventQueue;
 }
@@ -93,6 +95,7 @@ void Global::RegisterCustomEvents() {
         auto* listener = eng::EventListenerCustom::create(
             name, [this, handler = handler](eng::EventCustom* event) { (this->*handler)(event); });
         dispatcher->addEventListenerWithFixedPriority(listener, 1);
+        listener->retain();  // kept alive for the removal, even if the director ends first
         m_listeners.push_back(listener);
     }
 }
@@ -144,8 +147,13 @@ void Global::WriteErrorLog(const char* text) {
 }
 
 void Global::WriteLuaCallStack(eng::EventCustom*) {
+    // An error recorded while "_G_GET_CALLSTACK" runs raises this event
+    // again; that record gets no call stack of its own, or it would recurse.
+    if (m_writingCallStack) return;
+    m_writingCallStack = true;
     std::unique_ptr<std::string> callStack =
         LuaWordToString(CallLuaFun("_G_GET_CALLSTACK", LUA_RET_STRING));
+    m_writingCallStack = false;
     if (callStack) WriteErrorLog(callStack->c_str());
 }
 

@@ -60,6 +60,7 @@ private:
     VQBaseLib::ThreadSafeBlockQueue<ClientEvent*>* m_eventQueue;
     ClientEvent* m_currentEvent = nullptr;
     std::vector<eng::EventListenerCustom*> m_listeners;
+    bool m_writingCallStack = false;
 };
 
 // The Global singleton, created on first call. Main thread only.

@@ -11,11 +11,11 @@
 
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
-#include "tests/support/CapturedOutput.h"
+#include "tests/unit/classes/ClassesTesting.h"
 
 namespace {
 
-using mobrel_test::CapturedOutput;
+using mobrel_test::StdoutOf;
 
 LuaWord FloatWord(float value) {
     uint32_t bits;
@@ -62,43 +62,44 @@ TEST_P(ReturnWordTest, ConvertsTheResultAndEmptiesTheStack) {
     EXPECT_EQ(lua_gettop(L()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ReturnWordTest,
-    ::testing::Values(
-        // The number narrows to a float whose 32 bits are the whole word.
-        WordCase{"return 2.5", LUA_RET_NUMBER, FloatWord(2.5f)},
-        WordCase{"return -0.1", LUA_RET_NUMBER, FloatWord(-0.1f)},
-        WordCase{"return '3.5'", LUA_RET_NUMBER, FloatWord(3.5f)},
-        WordCase{"return nil", LUA_RET_NUMBER, FloatWord(0.0f)},
-        WordCase{"return 2.5", LUA_RET_INTEGER, 2},
-        WordCase{"return -2.7", LUA_RET_INTEGER, -2},
-        WordCase{"return '12'", LUA_RET_INTEGER, 12},
-        WordCase{"return 'x'", LUA_RET_INTEGER, 0},
-        // Out of 32 bits the value wraps as a C cast of the 64-bit integer does;
-        // NaN and values past 64 bits give 0.
-        WordCase{"return 2^32 + 5", LUA_RET_INTEGER, 5},
-        WordCase{"return 2^31", LUA_RET_INTEGER, INT32_MIN},
-        WordCase{"return 0/0", LUA_RET_INTEGER, 0},
-        WordCase{"return 1e300", LUA_RET_INTEGER, 0},
-        WordCase{"return true", LUA_RET_BOOLEAN, 1},
-        WordCase{"return 0", LUA_RET_BOOLEAN, 1},
-        WordCase{"return false", LUA_RET_BOOLEAN, 0},
-        WordCase{"return nil", LUA_RET_BOOLEAN, 0},
-        WordCase{"return", LUA_RET_BOOLEAN, 0},
-        WordCase{"return {1, 2, 3}", LUA_RET_LENGTH, 3},
-        WordCase{"return 'hello'", LUA_RET_LENGTH, 5},
-        WordCase{"return nil", LUA_RET_LENGTH, 0},
-        WordCase{"return 1", LUA_RET_USERDATA, 0},
-        WordCase{"return {}", LUA_RET_CFUNCTION, 0},
-        WordCase{"return 1", LUA_RET_THREAD, 0},
-        WordCase{"return 1", LUA_RET_POINTER, 0},
-        // Nothing is read: the function's results are dropped.
-        WordCase{"return 5, 6, 7", LUA_RET_NONE, 1},
-        WordCase{"return", LUA_RET_NONE, 1}));
+const WordCase kWordCases[] = {
+    // The number narrows to a float whose 32 bits are the whole word.
+    {"return 2.5", LUA_RET_NUMBER, FloatWord(2.5f)},
+    {"return -0.1", LUA_RET_NUMBER, FloatWord(-0.1f)},
+    {"return '3.5'", LUA_RET_NUMBER, FloatWord(3.5f)},
+    {"return nil", LUA_RET_NUMBER, FloatWord(0.0f)},
+    {"return 2.5", LUA_RET_INTEGER, 2},
+    {"return -2.7", LUA_RET_INTEGER, -2},
+    {"return '12'", LUA_RET_INTEGER, 12},
+    {"return 'x'", LUA_RET_INTEGER, 0},
+    // Out of 32 bits the value wraps as a C cast of the 64-bit integer does;
+    // NaN and values past 64 bits give 0.
+    {"return 2^32 + 5", LUA_RET_INTEGER, 5},
+    {"return 2^31", LUA_RET_INTEGER, INT32_MIN},
+    {"return 0/0", LUA_RET_INTEGER, 0},
+    {"return 1e300", LUA_RET_INTEGER, 0},
+    {"return true", LUA_RET_BOOLEAN, 1},
+    {"return 0", LUA_RET_BOOLEAN, 1},
+    {"return false", LUA_RET_BOOLEAN, 0},
+    {"return nil", LUA_RET_BOOLEAN, 0},
+    {"return", LUA_RET_BOOLEAN, 0},
+    {"return {1, 2, 3}", LUA_RET_LENGTH, 3},
+    {"return 'hello'", LUA_RET_LENGTH, 5},
+    {"return nil", LUA_RET_LENGTH, 0},
+    {"return 1", LUA_RET_USERDATA, 0},
+    {"return {}", LUA_RET_CFUNCTION, 0},
+    {"return 1", LUA_RET_THREAD, 0},
+    {"return 1", LUA_RET_POINTER, 0},
+    // Nothing is read: the function's results are dropped.
+    {"return 5, 6, 7", LUA_RET_NONE, 1},
+    {"return", LUA_RET_NONE, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReturnWordTest, ::testing::ValuesIn(kWordCases));
 
 struct StringCase {
     const char* body;
-    const char* expected;  // null: no string
+    const char* expected; // null: no string
 };
 
 class ReturnStringTest : public CallLuaFunTest, public ::testing::WithParamInterface<StringCase> {};
@@ -115,15 +116,13 @@ TEST_P(ReturnStringTest, CopiesTextAndNumbersOnly) {
     EXPECT_EQ(lua_gettop(L()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ReturnStringTest,
-                         ::testing::Values(StringCase{"return 'text'", "text"},
-                                           StringCase{"return 42", "42"},
-                                           StringCase{"return 2.5", "2.5"},
-                                           StringCase{"return ''", ""},
-                                           StringCase{"return nil", nullptr},
-                                           StringCase{"return", nullptr},
-                                           StringCase{"return {}", nullptr},
-                                           StringCase{"return true", nullptr}));
+const StringCase kStringCases[] = {
+    {"return 'text'", "text"}, {"return 42", "42"},      {"return 2.5", "2.5"},
+    {"return ''", ""},         {"return nil", nullptr},  {"return", nullptr},
+    {"return {}", nullptr},    {"return true", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReturnStringTest, ::testing::ValuesIn(kStringCases));
 
 TEST_F(CallLuaFunTest, StringResultKeepsEmbeddedZeros) {
     DefineF("return 'a\\0b'");
@@ -168,9 +167,9 @@ TEST_F(CallLuaFunTest, LengthOfATableIsTheLengthOperator) {
 }
 
 TEST_F(CallLuaFunTest, UndefinedGlobalPrintsTheErrorWithoutNewline) {
-    CapturedOutput out(1);
-    EXPECT_EQ(CallLuaFun("no_such_function", LUA_RET_NONE), 1);
-    std::string text = out.text();
+    LuaWord word = 0;
+    std::string text = StdoutOf([&] { word = CallLuaFun("no_such_function", LUA_RET_NONE); });
+    EXPECT_EQ(word, 1);
     const std::string logLine = "[qvr]Call lua fun:no_such_function\n";
     ASSERT_EQ(text.compare(0, logLine.size(), logLine), 0) << text;
     std::string error = text.substr(logLine.size());
@@ -184,27 +183,26 @@ TEST_F(CallLuaFunTest, UndefinedGlobalPrintsTheErrorWithoutNewline) {
 // of the error message (which would be text, true, or its length).
 TEST_F(CallLuaFunTest, FailedCallsReturnNeutralWords) {
     DefineF("error('broken script')");
-    const LuaFunReturnType kinds[] = {LUA_RET_NUMBER,  LUA_RET_BOOLEAN,   LUA_RET_USERDATA,
-                                      LUA_RET_INTEGER, LUA_RET_LENGTH,    LUA_RET_CFUNCTION,
-                                      LUA_RET_THREAD,  LUA_RET_POINTER,   LUA_RET_STRING,
-                                      LUA_RET_NONE};
+    const LuaFunReturnType kinds[] = {
+        LUA_RET_NUMBER,    LUA_RET_BOOLEAN, LUA_RET_USERDATA, LUA_RET_INTEGER, LUA_RET_LENGTH,
+        LUA_RET_CFUNCTION, LUA_RET_THREAD,  LUA_RET_POINTER,  LUA_RET_STRING,  LUA_RET_NONE};
     for (LuaFunReturnType kind : kinds) {
-        CapturedOutput out(1);
-        LuaWord word = CallLuaFun("f", kind);
+        LuaWord word = -1;
+        std::string log = StdoutOf([&] { word = CallLuaFun("f", kind); });
         EXPECT_EQ(word, kind == LUA_RET_NONE ? 1 : 0) << "kind " << kind;
-        EXPECT_NE(out.text().find("error running function:"), std::string::npos);
-        EXPECT_NE(out.text().find("broken script"), std::string::npos);
+        EXPECT_NE(log.find("error running function:"), std::string::npos) << log;
+        EXPECT_NE(log.find("broken script"), std::string::npos) << log;
         EXPECT_EQ(lua_gettop(L()), 0) << "kind " << kind;
     }
 }
 
 TEST_F(CallLuaFunTest, NonStringErrorObjectIsReported) {
     DefineF("error({})");
-    CapturedOutput out(1);
-    EXPECT_EQ(CallLuaFun("f", LUA_RET_INTEGER), 0);
-    EXPECT_NE(out.text().find("error running function:(error object is not a string)"),
-              std::string::npos)
-        << out.text();
+    LuaWord word = -1;
+    std::string log = StdoutOf([&] { word = CallLuaFun("f", LUA_RET_INTEGER); });
+    EXPECT_EQ(word, 0);
+    EXPECT_NE(log.find("error running function:(error object is not a string)"), std::string::npos)
+        << log;
     EXPECT_EQ(lua_gettop(L()), 0);
 }
 
@@ -229,7 +227,7 @@ TEST_F(CallLuaFunTest, GetReturnValueTakesOnlyTheTop) {
 TEST(LuaWordDecoders, ReadTheirKind) {
     EXPECT_EQ(LuaWordToFloat(FloatWord(-3.25f)), -3.25f);
     EXPECT_TRUE(LuaWordToBool(0x101));
-    EXPECT_FALSE(LuaWordToBool(0x100));  // callers keep the low byte
+    EXPECT_FALSE(LuaWordToBool(0x100)); // callers keep the low byte
     EXPECT_EQ(LuaWordToInt(static_cast<LuaWord>(-5)), -5);
     EXPECT_EQ(LuaWordToString(0), nullptr);
 }
@@ -251,8 +249,8 @@ end)";
 struct OverloadCase {
     const char* what;
     std::function<LuaWord()> call;
-    std::string arguments;  // as the recorder writes them
-    std::string log;        // the whole standard output of the call
+    std::string arguments; // as the recorder writes them
+    std::string log;       // the whole standard output of the call
 };
 
 TEST_F(CallLuaFunTest, OverloadsPushTheirArgumentsInOrderAndLogWithoutStrings) {
@@ -261,8 +259,7 @@ TEST_F(CallLuaFunTest, OverloadsPushTheirArgumentsInOrderAndLogWithoutStrings) {
     const OverloadCase cases[] = {
         {"none", [] { return CallLuaFun("record", LUA_RET_INTEGER); }, "0",
          "[qvr]Call lua fun:record\n"},
-        {"bool, text",
-         [] { return CallLuaFun("record", LUA_RET_INTEGER, true, "hunter2"); },
+        {"bool, text", [] { return CallLuaFun("record", LUA_RET_INTEGER, true, "hunter2"); },
          "2 boolean:true string:hunter2", "[qvr]Call lua fun:record\n"},
         {"bool, null", [=] { return CallLuaFun("record", LUA_RET_INTEGER, false, none); },
          "2 boolean:false nil:nil", "[qvr]Call lua fun:record\n"},
@@ -291,8 +288,7 @@ TEST_F(CallLuaFunTest, OverloadsPushTheirArgumentsInOrderAndLogWithoutStrings) {
          [=] { return CallLuaFun("record", LUA_RET_INTEGER, "user", "hunter2", none); },
          "3 string:user string:hunter2 nil:nil", "[qvr]Call lua fun:record\n"},
         {"two texts", [] { return CallLuaFun("record", LUA_RET_INTEGER, "user", "hunter2"); },
-         "2 string:user string:hunter2",
-         "[qvr] call lua fun vsss\n[qvr]Call lua fun:record\n"},
+         "2 string:user string:hunter2", "[qvr] call lua fun vsss\n[qvr]Call lua fun:record\n"},
         {"two texts, first null",
          [=] { return CallLuaFun("record", LUA_RET_INTEGER, none, "hunter2"); },
          "2 nil:nil string:hunter2", "[qvr] call lua fun vsss\n[qvr]Call lua fun:record\n"},
@@ -306,19 +302,36 @@ TEST_F(CallLuaFunTest, OverloadsPushTheirArgumentsInOrderAndLogWithoutStrings) {
     };
     for (const OverloadCase& c : cases) {
         Run("args = nil");
-        LuaWord word;
-        std::string log;
-        {
-            CapturedOutput out(1);
-            word = c.call();
-            log = out.text();
-        }
+        LuaWord word = -1;
+        std::string log = StdoutOf([&] { word = c.call(); });
         int count = std::stoi(c.arguments);
         EXPECT_EQ(word, count) << c.what;
         EXPECT_EQ(GlobalText("args"), c.arguments) << c.what;
         EXPECT_EQ(log, c.log) << c.what;
         EXPECT_EQ(lua_gettop(L()), 0) << c.what;
     }
+}
+
+// A vector longer than the Lua stack can take fails like a script error,
+// without calling the function.
+TEST_F(CallLuaFunTest, VectorBeyondTheStackLimitFailsWithoutCalling) {
+    Run(kRecorder);
+    Run("args = nil");
+    std::vector<std::string> fits(5000, "x");
+    LuaWord count = 0;
+    EXPECT_EQ(StdoutOf([&] { count = CallLuaFun("record", LUA_RET_INTEGER, fits); }),
+              "[qvr]Call lua fun:record(string array)\n[qvr] arrlen size 5000\n");
+    EXPECT_EQ(count, 5000);
+
+    Run("args = nil");
+    std::vector<std::string> tooMany(100000, "x");
+    LuaWord word = -1;
+    std::string log = StdoutOf([&] { word = CallLuaFun("record", LUA_RET_STRING, tooMany); });
+    EXPECT_EQ(word, 0);
+    EXPECT_EQ(log, "[qvr]Call lua fun:record(string array)\n[qvr] arrlen size 100000\n"
+                   "error running function:too many arguments");
+    EXPECT_EQ(GlobalText("args"), "<not text>");
+    EXPECT_EQ(lua_gettop(L()), 0);
 }
 
 TEST_F(CallLuaFunTest, ObjectArrivesAsATypedObjectOfItsType) {
@@ -331,9 +344,11 @@ TEST_F(CallLuaFunTest, ObjectArrivesAsATypedObjectOfItsType) {
             held = object
         end)");
     int object = 0;
-    CapturedOutput out(1);
-    EXPECT_EQ(CallLuaFun("take", LUA_RET_NONE, 5, 6, &object, "TestObject"), 1);
-    EXPECT_EQ(out.text(), "");
+    LuaWord word = 0;
+    EXPECT_EQ(
+        StdoutOf([&] { word = CallLuaFun("take", LUA_RET_NONE, 5, 6, &object, "TestObject"); }),
+        "");
+    EXPECT_EQ(word, 1);
     EXPECT_EQ(lua_gettop(L()), 0);
     EXPECT_EQ(GlobalText("got"), "5,6,TestObject");
     lua_getglobal(L(), "same_metatable");
