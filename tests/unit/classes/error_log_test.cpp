@@ -34,6 +34,21 @@ protected:
     static bool Matches(const std::string& text, const std::string& pattern) {
         return std::regex_match(text, std::regex(pattern));
     }
+
+    // Script assertions recorded by FileLog, as the application delegate sets them up.
+    void RecordScriptAssertions() {
+        eng::registerEngineManualBindings(L());
+        eng::LuaEngine::getInstance()->setErrorRecorder(FileLog);
+        eng::ScriptEngineManager::setScriptEngine(eng::LuaEngine::getInstance());
+    }
+
+    // The text of a Lua global; the stack is left empty.
+    std::string GlobalText(const char* name) {
+        lua_getglobal(L(), name);
+        std::string text = lua_tostring(L(), -1) ? lua_tostring(L(), -1) : "";
+        lua_settop(L(), 0);
+        return text;
+    }
 };
 
 TEST_F(ErrorLogTest, WriteErrorLogAppendsTextBlankNewline) {
@@ -111,54 +126,45 @@ TEST_F(ErrorLogTest, OverLongTextsAreCutToOneRecord) {
 // A failed eng.assert in a script records the failure, then the stack, and
 // the script sees the assertion's error.
 TEST_F(ErrorLogTest, ScriptAssertionRecordsTheFailureAndTheCallStack) {
-    eng::registerEngineManualBindings(L());
-    eng::LuaEngine::getInstance()->setErrorRecorder(FileLog);
-    eng::ScriptEngineManager::setScriptEngine(eng::LuaEngine::getInstance());
+    RecordScriptAssertions();
     Run(R"(
         eng.assert(true, "fine")
         ok, message = pcall(eng.assert, false, "boom"))");
 
     lua_getglobal(L(), "ok");
     EXPECT_FALSE(lua_toboolean(L(), -1));
-    lua_getglobal(L(), "message");
-    std::string message = lua_tostring(L(), -1) ? lua_tostring(L(), -1) : "";
-    lua_settop(L(), 0);
+    std::string message = GlobalText("message");
     EXPECT_NE(message.find("ASSERT FAILED ON LUA EXECUTE: boom"), std::string::npos) << message;
     EXPECT_TRUE(Matches(ErrorLog(), std::string("boom") + kRecordTail + "STACK TEXT \n"))
         << ErrorLog();
     EXPECT_EQ(Calls(), CallList{"_G_GET_CALLSTACK"});
 }
 
+// An assertion failing inside "_G_GET_CALLSTACK" is recorded once, with no
+// call stack of its own (asking for one would recurse).
 TEST_F(ErrorLogTest, AssertionWhileWritingTheCallStackIsRecordedOnce) {
-    eng::registerEngineManualBindings(L());
-    eng::LuaEngine::getInstance()->setErrorRecorder(FileLog);
-    eng::ScriptEngineManager::setScriptEngine(eng::LuaEngine::getInstance());
+    RecordScriptAssertions();
     Run(R"(
         function _G_GET_CALLSTACK() eng.assert(false, "stack fails") end
         ok, message = pcall(eng.assert, false, "first"))");
 
-    lua_getglobal(L(), "message");
-    std::string message = lua_tostring(L(), -1) ? lua_tostring(L(), -1) : "";
-    lua_settop(L(), 0);
+    std::string message = GlobalText("message");
     EXPECT_NE(message.find("ASSERT FAILED ON LUA EXECUTE: first"), std::string::npos) << message;
     EXPECT_TRUE(
         Matches(ErrorLog(), std::string("first") + kRecordTail + "stack fails" + kRecordTail))
         << ErrorLog();
 }
 
+// The assertion's error ends the coroutine the failing script runs in.
 TEST_F(ErrorLogTest, ScriptAssertionInACoroutineFailsTheCoroutine) {
-    eng::registerEngineManualBindings(L());
-    eng::LuaEngine::getInstance()->setErrorRecorder(FileLog);
-    eng::ScriptEngineManager::setScriptEngine(eng::LuaEngine::getInstance());
+    RecordScriptAssertions();
     Run(R"(
         local co = coroutine.create(function() eng.assert(false, "boom") return "went on" end)
         ok, message = coroutine.resume(co))");
 
     lua_getglobal(L(), "ok");
     EXPECT_FALSE(lua_toboolean(L(), -1));
-    lua_getglobal(L(), "message");
-    std::string message = lua_tostring(L(), -1) ? lua_tostring(L(), -1) : "";
-    lua_settop(L(), 0);
+    std::string message = GlobalText("message");
     EXPECT_NE(message.find("ASSERT FAILED ON LUA EXECUTE: boom"), std::string::npos) << message;
     EXPECT_TRUE(Matches(ErrorLog(), std::string("boom") + kRecordTail + "STACK TEXT \n"))
         << ErrorLog();

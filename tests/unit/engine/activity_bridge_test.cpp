@@ -11,6 +11,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/script/LuaEngine.h"
+#include "tests/support/TrackedRef.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/GLView.h"
+#include "tests/support/TrackedRef.h"
 
 namespace {
 

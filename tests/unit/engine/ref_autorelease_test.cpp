@@ -7,25 +7,13 @@
 #include <utility>
 
 #include "engine/core/Director.h"
+#include "tests/support/TrackedRef.h"
 
 namespace {
 
 using eng::AutoreleasePool;
 
-// Sets a flag when deleted and runs an optional action from its destructor.
-class Tracked : public eng::Ref {
-public:
-    explicit Tracked(bool* destroyed, std::function<void()> onDestroy = {})
-        : m_destroyed(destroyed), m_onDestroy(std::move(onDestroy)) {}
-    ~Tracked() override {
-        *m_destroyed = true;
-        if (m_onDestroy) m_onDestroy();
-    }
-
-private:
-    bool* m_destroyed;
-    std::function<void()> m_onDestroy;
-};
+using Tracked = mobrel_test::TrackedRef;
 
 class RefTest : public ::testing::Test {
 protected:
