@@ -5,7 +5,17 @@
 
 namespace eng {
 
-Ref::~Ref() = default;
+namespace {
+Ref::ScriptObjectReleaser g_scriptObjectReleaser = nullptr;
+}
+
+void Ref::setScriptObjectReleaser(ScriptObjectReleaser releaser) {
+    g_scriptObjectReleaser = releaser;
+}
+
+Ref::~Ref() {
+    if (m_scriptTracked && g_scriptObjectReleaser) g_scriptObjectReleaser(this);
+}
 
 void Ref::retain() {
     ENG_ASSERT(m_referenceCount > 0, "retain of a released object");

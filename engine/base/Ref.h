@@ -15,11 +15,20 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return m_referenceCount; }
 
+    // The script side keeps a handle to objects pushed to it; the releaser
+    // runs in the destructor of such an object so that the handle forgets it
+    // (a script using it afterwards gets an error, not freed memory).
+    using ScriptObjectReleaser = void (*)(Ref* object);
+    static void setScriptObjectReleaser(ScriptObjectReleaser releaser);
+    void markScriptTracked() { m_scriptTracked = true; }
+    bool isScriptTracked() const { return m_scriptTracked; }
+
 protected:
     Ref() = default;
 
 private:
     unsigned int m_referenceCount = 1;
+    bool m_scriptTracked = false;
 };
 
 } // namespace eng

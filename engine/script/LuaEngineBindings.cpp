@@ -1,25 +1,139 @@
 #include "engine/script/LuaEngineBindings.h"
 
 #include <lua.hpp>
+#include <map>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/LuaStack.h"
 
 namespace eng {
 
 namespace {
 
-int dispatchCustomEvent(lua_State* state) {
-    const char* name = luaL_checkstring(state, 1);
+const char kPrefix[] = "lua_eng_";
+const char kModule[] = "eng";
+
+void dispatchCustomEvent(const char* name) {
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
-    return 0;
 }
 
-int getWritablePath(lua_State* state) {
-    lua_pushstring(state, FileUtils::getInstance()->getWritablePath().c_str());
-    return 1;
+std::string getWritablePath() { return FileUtils::getInstance()->getWritablePath(); }
+
+// Script functions run by the scheduler, by entry id.
+char g_scriptEntryTarget;
+std::map<int, int>& scriptEntries() {
+    static std::map<int, int> handlerOfEntry;
+    return handlerOfEntry;
+}
+
+std::string scriptEntryKey(int id) { return "script entry " + std::to_string(id); }
+
+int scheduleScriptFunc(LuaFunction function, float interval, bool paused) {
+    static int lastId = 0;
+    int id = ++lastId;
+    int handler = function.handler;
+    scriptEntries()[id] = handler;
+    Director::getInstance()->getScheduler()->schedule(
+        [handler](float dt) {
+            LuaStack* stack = LuaEngine::getInstance()->getLuaStack();
+            stack->pushFloat(dt);
+            stack->executeFunctionByHandler(handler, 1);
+        },
+        &g_scriptEntryTarget, interval < 0 ? 0 : interval, Scheduler::kRepeatForever, 0, paused,
+        scriptEntryKey(id));
+    return id;
+}
+
+void unscheduleScriptEntry(int id) {
+    auto entry = scriptEntries().find(id);
+    if (entry == scriptEntries().end()) return;
+    Director::getInstance()->getScheduler()->unschedule(scriptEntryKey(id), &g_scriptEntryTarget);
+    LuaHandlerRegistry::remove(LuaEngine::getInstance()->getLuaStack()->getLuaState(),
+                               entry->second);
+    scriptEntries().erase(entry);
+}
+
+UserDefault* settings() { return UserDefault::getInstance(); }
+bool getBool(const char* key) { return settings()->getBoolForKey(key); }
+bool getBoolOr(const char* key, bool fallback) { return settings()->getBoolForKey(key, fallback); }
+void setBool(const char* key, bool value) { settings()->setBoolForKey(key, value); }
+int getInteger(const char* key) { return settings()->getIntegerForKey(key); }
+int getIntegerOr(const char* key, int fallback) {
+    return settings()->getIntegerForKey(key, fallback);
+}
+void setInteger(const char* key, int value) { settings()->setIntegerForKey(key, value); }
+float getFloat(const char* key) { return settings()->getFloatForKey(key); }
+float getFloatOr(const char* key, float fallback) {
+    return settings()->getFloatForKey(key, fallback);
+}
+void setFloat(const char* key, float value) { settings()->setFloatForKey(key, value); }
+double getDouble(const char* key) { return settings()->getDoubleForKey(key); }
+double getDoubleOr(const char* key, double fallback) {
+    return settings()->getDoubleForKey(key, fallback);
+}
+void setDouble(const char* key, double value) { settings()->setDoubleForKey(key, value); }
+std::string getString(const char* key) { return settings()->getStringForKey(key); }
+std::string getStringOr(const char* key, std::string fallback) {
+    return settings()->getStringForKey(key, fallback);
+}
+void setString(const char* key, std::string value) { settings()->setStringForKey(key, value); }
+
+const BindingClass& engineModule() {
+    static const BindingClass module{
+        kModule, "", "", kPrefix, nullptr, nullptr,
+        {function<&dispatchCustomEvent>("dispatchCustomEvent", BindingShape::Module,
+                                        "raise the named custom event"),
+         function<&getWritablePath>("getWritablePath", BindingShape::Module,
+                                    "the writable directory, ending in \"/\""),
+         function<&scheduleScriptFunc>(
+             "scheduleScriptFunc", BindingShape::Module,
+             "call fn(dt) every interval seconds (0: every frame) until unscheduled; "
+             "returns the entry id"),
+         function<&unscheduleScriptEntry>("unscheduleScriptEntry", BindingShape::Module,
+                                          "stop a scheduled script function")},
+        "The engine's functions.", true, ""};
+    return module;
+}
+
+const BindingClass& refClass() {
+    static const BindingClass ref{
+        "Ref", "eng.Ref", "", kPrefix, &typeid(Ref), nullptr,
+        {function<&Ref::retain>("retain", BindingShape::Object,
+                                "keep the object alive until a matching release"),
+         function<&Ref::release>("release", BindingShape::Object, "drop one reference"),
+         function<&Ref::getReferenceCount>("getReferenceCount", BindingShape::Object,
+                                           "the current reference count")},
+        "The engine's reference-counted base object.", false, kModule};
+    return ref;
+}
+
+const BindingClass& userDefaultModule() {
+    static const BindingClass module{
+        "UserDefault", "", "", kPrefix, nullptr, nullptr,
+        {functionWithDefaults<&getBool, &getBoolOr>("getBoolForKey", BindingShape::Module, 1,
+                                                    "the stored boolean (default false)"),
+         function<&setBool>("setBoolForKey", BindingShape::Module, "store a boolean"),
+         functionWithDefaults<&getInteger, &getIntegerOr>("getIntegerForKey",
+                                                          BindingShape::Module, 1,
+                                                          "the stored integer (default 0)"),
+         function<&setInteger>("setIntegerForKey", BindingShape::Module, "store an integer"),
+         functionWithDefaults<&getFloat, &getFloatOr>("getFloatForKey", BindingShape::Module, 1,
+                                                      "the stored float (default 0)"),
+         function<&setFloat>("setFloatForKey", BindingShape::Module, "store a float"),
+         functionWithDefaults<&getDouble, &getDoubleOr>("getDoubleForKey", BindingShape::Module,
+                                                        1, "the stored double (default 0)"),
+         function<&setDouble>("setDoubleForKey", BindingShape::Module, "store a double"),
+         functionWithDefaults<&getString, &getStringOr>("getStringForKey", BindingShape::Module,
+                                                        1, "the stored text (default \"\")"),
+         function<&setString>("setStringForKey", BindingShape::Module, "store a text")},
+        "Stored settings, kept in the writable directory across runs.", true, kModule};
+    return module;
 }
 
 int scriptAssert(lua_State* state) {
@@ -28,33 +142,34 @@ int scriptAssert(lua_State* state) {
     return 0;
 }
 
-void registerInEngineTable(lua_State* state, const luaL_Reg* functions) {
-    lua_getglobal(state, "eng");
+} // namespace
+
+const std::vector<const BindingClass*>& engineBindingClasses() {
+    static const std::vector<const BindingClass*> classes = {&engineModule(), &refClass(),
+                                                             &userDefaultModule()};
+    return classes;
+}
+
+void registerEngineExtensions(lua_State* state) {
+    tolua_open(state);
+    tolua_module(state, nullptr, 0);
+    tolua_beginmodule(state, nullptr);
+    for (const BindingClass* bindingClass : engineBindingClasses())
+        registerBindingClass(state, *bindingClass);
+    tolua_endmodule(state);
+}
+
+void registerEngineManualBindings(lua_State* state) {
+    lua_getglobal(state, kModule);
     if (!lua_istable(state, -1)) {
         lua_pop(state, 1);
         lua_newtable(state);
         lua_pushvalue(state, -1);
-        lua_setglobal(state, "eng");
+        lua_setglobal(state, kModule);
     }
-    for (const luaL_Reg* function = functions; function->name; ++function) {
-        lua_pushcfunction(state, function->func);
-        lua_setfield(state, -2, function->name);
-    }
+    lua_pushcfunction(state, scriptAssert);
+    lua_setfield(state, -2, "assert");
     lua_pop(state, 1);
-}
-
-} // namespace
-
-void registerEngineExtensions(lua_State* state) {
-    static const luaL_Reg kFunctions[] = {{"dispatchCustomEvent", dispatchCustomEvent},
-                                          {"getWritablePath", getWritablePath},
-                                          {nullptr, nullptr}};
-    registerInEngineTable(state, kFunctions);
-}
-
-void registerEngineManualBindings(lua_State* state) {
-    static const luaL_Reg kFunctions[] = {{"assert", scriptAssert}, {nullptr, nullptr}};
-    registerInEngineTable(state, kFunctions);
 }
 
 } // namespace eng

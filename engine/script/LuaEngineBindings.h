@@ -1,12 +1,26 @@
 #pragma once
 
+#include <vector>
+
 struct lua_State;
 
 namespace eng {
 
-// The engine's script library, the global table "eng":
-//   eng.dispatchCustomEvent(name)  raise the named custom event
-//   eng.getWritablePath()          the writable directory, ending in "/"
+struct BindingClass;
+
+// The engine's script library, made with the binding kit (see
+// engineBindingClasses() and the generated reference for the full list):
+//   eng.dispatchCustomEvent(name)           raise the named custom event
+//   eng.getWritablePath()                   the writable directory, ending in "/"
+//   eng.scheduleScriptFunc(fn, interval, paused) -> id
+//                                           fn(dt) every interval seconds (0:
+//                                           every frame) until unscheduled
+//   eng.unscheduleScriptEntry(id)
+//   eng.UserDefault.get<Type>ForKey(key [, default]), set<Type>ForKey(key, value)
+//                                           stored settings: Bool, Integer,
+//                                           Float, Double, String
+//   eng.Ref                                 the engine's base object:
+//                                           retain, release, getReferenceCount
 void registerEngineExtensions(lua_State* state);
 
 // Functions of "eng" written by hand against the script engine:
@@ -14,5 +28,8 @@ void registerEngineExtensions(lua_State* state);
 //                                  condition is false or nil the failure is
 //                                  recorded and a script error is raised
 void registerEngineManualBindings(lua_State* state);
+
+// The engine's binding tables, in registration order.
+const std::vector<const BindingClass*>& engineBindingClasses();
 
 } // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/script/LuaHandlerRegistry.h"
 #include "engine/script/LuaModuleLoader.h"
+#include "engine/script/LuaObjectPush.h"
 
 namespace eng {
 
@@ -29,9 +30,11 @@ LuaStack::LuaStack() : m_state(luaL_newstate()) {
     luaL_openlibs(m_state);
     tolua_open(m_state);
     installLuaModuleLoader(m_state);
+    beginObjectTracking(m_state);
 }
 
 LuaStack::~LuaStack() {
+    endObjectTracking(m_state);
     lua_close(m_state);
 }
 

@@ -492,9 +492,12 @@ TEST_F(LuaBindingsTest, DispatchCustomEventReachesTheDirectorsListeners) {
     EXPECT_EQ(stack->executeString("eng.dispatchCustomEvent('level_done') return 1"), 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"level_done"}));
 
+    // Like every kit-made binding: a wrong count is logged, nothing is raised.
     CapturedOutput out(1);
-    EXPECT_EQ(stack->executeString("eng.dispatchCustomEvent() return 1"), 0);
-    EXPECT_NE(out.text().find("bad argument #1"), std::string::npos) << out.text();
+    EXPECT_EQ(stack->executeString("eng.dispatchCustomEvent() return 1"), 1);
+    EXPECT_NE(out.text().find("dispatchCustomEvent has wrong number of arguments: 0, was expecting 1"),
+              std::string::npos)
+        << out.text();
     EXPECT_EQ(heard.size(), 1u);
 }
 

@@ -1,0 +1,114 @@
+#include "engine/script/LuaBindingKit.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+namespace {
+
+const BindingClass* upvalueClass(lua_State* state) {
+    return static_cast<const BindingClass*>(lua_touserdata(state, lua_upvalueindex(1)));
+}
+
+const BindingFunction* upvalueFunction(lua_State* state) {
+    return static_cast<const BindingFunction*>(lua_touserdata(state, lua_upvalueindex(2)));
+}
+
+// Raises the script error (does not return). tolua turns a "#f" message into
+// "<text>" followed by the type-check details.
+void raiseBindingError(lua_State* state, const char* format, const char* bindingName,
+                       tolua_Error* details) {
+    char message[512];
+    snprintf(message, sizeof message, format, bindingName);
+    tolua_error(state, message, details);
+}
+
+// The native object of slot 1, after the checks of the function's shape.
+void* checkedSelf(lua_State* state, const BindingClass& owner, const BindingFunction& function,
+                  const char* bindingName) {
+    if (function.shape == BindingShape::Module) return nullptr;
+    tolua_Error details;
+    const char* type = owner.scriptType.c_str();
+    bool matches = function.shape == BindingShape::Object
+                       ? tolua_isusertype(state, 1, type, 0, &details)
+                       : tolua_isusertable(state, 1, type, 0, &details);
+    if (!matches) {
+        raiseBindingError(state, "#ferror in function '%s'.", bindingName, &details);
+        return nullptr;
+    }
+    if (function.shape != BindingShape::Object) return nullptr;
+    void* self = tolua_tousertype(state, 1, nullptr);
+    if (!self) raiseBindingError(state, "invalid 'cobj' in function '%s'", bindingName, nullptr);
+    return self;
+}
+
+void logWrongCount(const BindingClass& owner, const BindingFunction& function, int argc) {
+    if (function.shape == BindingShape::Class)
+        log("%s has wrong number of arguments: %d, was expecting %d\n ", function.name.c_str(),
+            argc, function.expectedCount);
+    else if (function.shape == BindingShape::New)
+        log("%s has wrong number of arguments: %d, was expecting %d \n", owner.globalName.c_str(),
+            argc, 0);
+    else
+        log("%s has wrong number of arguments: %d, was expecting %d \n", function.name.c_str(),
+            argc, function.expectedCount);
+}
+
+int dispatchBinding(lua_State* state) {
+    const BindingClass& owner = *upvalueClass(state);
+    const BindingFunction& function = *upvalueFunction(state);
+    const char* bindingName = lua_tostring(state, lua_upvalueindex(3));
+    void* self = checkedSelf(state, owner, function, bindingName);
+    int firstArgument = function.shape == BindingShape::Module ? 1 : 2;
+    int argc = lua_gettop(state) - (firstArgument - 1);
+    for (const BindingOverload& candidate : function.overloads) {
+        if (candidate.argumentCount != argc) continue;
+        int results = candidate.invoke(state, self, firstArgument);
+        return results < 0 ? 0 : results;
+    }
+    logWrongCount(owner, function, argc);
+    return 0;
+}
+
+void registerFunctions(lua_State* state, const BindingClass& owner) {
+    for (const BindingFunction& function : owner.functions) {
+        std::string bindingName = owner.bindingPrefix + owner.globalName + "_" + function.name;
+        lua_pushstring(state, function.name.c_str());
+        lua_pushlightuserdata(state, const_cast<BindingClass*>(&owner));
+        lua_pushlightuserdata(state, const_cast<BindingFunction*>(&function));
+        lua_pushstring(state, bindingName.c_str());
+        lua_pushcclosure(state, dispatchBinding, 3);
+        lua_rawset(state, -3);
+    }
+}
+
+} // namespace
+
+void registerBindingClass(lua_State* state, const BindingClass& bindingClass) {
+    if (!bindingClass.moduleName.empty()) {
+        tolua_module(state, bindingClass.moduleName.c_str(), 0);
+        tolua_beginmodule(state, bindingClass.moduleName.c_str());
+    }
+    const char* name = bindingClass.globalName.c_str();
+    if (bindingClass.isModule) {
+        tolua_module(state, name, 0);
+    } else {
+        tolua_usertype(state, bindingClass.scriptType.c_str());
+        // A base that no registration defines still needs a type to map to;
+        // it is empty, so nothing is inherited.
+        if (!bindingClass.baseType.empty()) tolua_usertype(state, bindingClass.baseType.c_str());
+        tolua_cclass(state, name, bindingClass.scriptType.c_str(), bindingClass.baseType.c_str(),
+                     bindingClass.collector);
+        if (bindingClass.nativeType)
+            LuaTypeRegistry::add(*bindingClass.nativeType, bindingClass.globalName,
+                                 bindingClass.scriptType);
+    }
+    tolua_beginmodule(state, name);
+    registerFunctions(state, bindingClass);
+    tolua_endmodule(state);
+    if (!bindingClass.moduleName.empty()) tolua_endmodule(state);
+}
+
+} // namespace eng

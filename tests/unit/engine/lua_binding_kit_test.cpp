@@ -1,0 +1,251 @@
+// The binding kit's shapes, checks, messages and conversions, on small
+// classes bound only for this test.
+#include "engine/script/LuaBindingKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
+#include "engine/script/LuaApiReference.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaEngineBindings.h"
+#include "engine/script/LuaStack.h"
+#include "tests/support/CapturedOutput.h"
+
+
+namespace {
+
+using eng::BindingClass;
+using eng::BindingShape;
+
+int g_counterDestroyed = 0;
+int g_plainDestroyed = 0;
+
+class Counter : public eng::Ref {
+public:
+    ~Counter() override { ++g_counterDestroyed; }
+    void add(int amount) { m_total += amount; }
+    void addTwice(int first, int second) { m_total += first + second; }
+    int total() const { return m_total; }
+    std::string describe(const std::string& prefix, bool loud) const {
+        return prefix + std::to_string(m_total) + (loud ? "!" : "");
+    }
+    Counter* self() { return this; }
+    Counter* none() { return nullptr; }
+    static Counter* create() {
+        auto* counter = new Counter();
+        counter->autorelease();
+        return counter;
+    }
+
+private:
+    int m_total = 0;
+};
+
+// Seen by scripts under its own type although functions return Counter*.
+class LoudCounter : public Counter {
+public:
+    bool isLoud() const { return true; }
+};
+
+Counter* createLoud() {
+    auto* counter = new LoudCounter();
+    counter->autorelease();
+    return counter;
+}
+
+struct Plain {
+    ~Plain() { ++g_plainDestroyed; }
+    int answer() const { return 42; }
+};
+
+double half(double value) { return value / 2; }
+const char* noText() { return nullptr; }
+
+const BindingClass& counterClass() {
+    static const BindingClass binding{
+        "Counter", "test.Counter", "eng.Ref", "lua_test_", &typeid(Counter), nullptr,
+        {eng::newFunction<Counter>("a new counter"),
+         eng::function<&Counter::create>("create", BindingShape::Class, "a new counter"),
+         eng::function<&createLoud>("createLoud", BindingShape::Class, "a loud counter"),
+         eng::function<&Counter::add, &Counter::addTwice>("add", BindingShape::Object, "add"),
+         eng::function<&Counter::total>("total", BindingShape::Object, "the total"),
+         eng::function<&Counter::describe>("describe", BindingShape::Object, "text"),
+         eng::function<&Counter::self>("self", BindingShape::Object, "itself"),
+         eng::function<&Counter::none>("none", BindingShape::Object, "nil")},
+        "A counter.", false, ""};
+    return binding;
+}
+
+const BindingClass& loudClass() {
+    static const BindingClass binding{
+        "LoudCounter", "test.LoudCounter", "test.Counter", "lua_test_", &typeid(LoudCounter),
+        nullptr,
+        {eng::function<&LoudCounter::isLoud>("isLoud", BindingShape::Object, "true")},
+        "", false, ""};
+    return binding;
+}
+
+const BindingClass& plainClass() {
+    static const BindingClass binding{
+        "Plain", "Plain", "", "lua_test_", &typeid(Plain), &eng::deleteCollector<Plain>,
+        {eng::newFunction<Plain>("a plain object"),
+         eng::function<&Plain::answer>("answer", BindingShape::Object, "42")},
+        "", false, ""};
+    return binding;
+}
+
+const BindingClass& mathModule() {
+    static const BindingClass binding{
+        "testmath", "", "", "lua_test_", nullptr, nullptr,
+        {eng::function<&half>("half", BindingShape::Module, "half of it"),
+         eng::function<&noText>("noText", BindingShape::Module, "nil")},
+        "", true, ""};
+    return binding;
+}
+
+class LuaBindingKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+        eng::registerEngineExtensions(L);
+        tolua_module(L, nullptr, 0);
+        tolua_beginmodule(L, nullptr);
+        for (const BindingClass* binding : {&counterClass(), &loudClass(), &plainClass(),
+                                            &mathModule()})
+            eng::registerBindingClass(L, *binding);
+        tolua_endmodule(L);
+        g_counterDestroyed = g_plainDestroyed = 0;
+    }
+    void TearDown() override {
+        EXPECT_EQ(lua_gettop(L), 0);
+        eng::AutoreleasePool::getInstance()->clear();
+        eng::LuaEngine::destroyInstance();
+    }
+
+    // Runs the chunk; returns its first result as text, or "error: <message>".
+    std::string run(const std::string& code) {
+        if (luaL_loadstring(L, code.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+            std::string message = std::string("error: ") + lua_tostring(L, -1);
+            lua_settop(L, 0);
+            return message;
+        }
+        const char* text = luaL_tolstring_compat();
+        std::string result = text ? text : "nil";
+        lua_settop(L, 0);
+        return result;
+    }
+
+    const char* luaL_tolstring_compat() {
+        lua_getglobal(L, "tostring");
+        lua_insert(L, -2);
+        lua_call(L, 1, 1);
+        return lua_tostring(L, -1);
+    }
+
+    lua_State* L = nullptr;
+};
+
+TEST_F(LuaBindingKitTest, FunctionsRunByShape) {
+    EXPECT_EQ(run("local c = Counter:new() c:add(2) c:add(3, 4) return c:total()"), "9");
+    EXPECT_EQ(run("return Counter:create():describe('n=', true)"), "n=0!");
+    EXPECT_EQ(run("return testmath.half(5)"), "2.5");
+    EXPECT_EQ(run("return testmath.noText()"), "nil");
+    EXPECT_EQ(run("return Plain:new():answer()"), "42");
+}
+
+// Slot-1 checks raise the script errors scripts and tools look for.
+TEST_F(LuaBindingKitTest, WrongSelfRaisesTheBindingError) {
+    struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"return Counter.total(Counter)", "error in function 'lua_test_Counter_total'."},
+        {"return Counter.total(42)", "error in function 'lua_test_Counter_total'."},
+        {"return Counter.create(Counter:new())", "error in function 'lua_test_Counter_create'."},
+        {"return Counter.total(Plain:new())", "error in function 'lua_test_Counter_total'."},
+    };
+    for (const Case& c : cases) {
+        std::string result = run(c.code);
+        EXPECT_EQ(result.rfind("error: ", 0), 0u) << c.code << " -> " << result;
+        EXPECT_NE(result.find(c.message), std::string::npos) << c.code << " -> " << result;
+        EXPECT_NE(result.find("argument #1 is"), std::string::npos) << result;
+    }
+}
+
+TEST_F(LuaBindingKitTest, WrongCountsLogTheirLineAndReturnNothing) {
+    struct Case {
+        const char* code;
+        const char* line;
+    } cases[] = {
+        {"return Counter:new():total(1)", "total has wrong number of arguments: 1, was expecting 0 \n"},
+        {"return Counter:new():add()", "add has wrong number of arguments: 0, was expecting 2 \n"},
+        {"return Counter:create(1)", "create has wrong number of arguments: 1, was expecting 0\n "},
+        {"return Counter:new(1)", "Counter has wrong number of arguments: 1, was expecting 0 \n"},
+        {"return testmath.half()", "half has wrong number of arguments: 0, was expecting 1 \n"},
+    };
+    for (const Case& c : cases) {
+        mobrel_test::CapturedOutput out(1);
+        EXPECT_EQ(run(c.code), "nil") << c.code;
+        EXPECT_NE(out.text().find(c.line), std::string::npos) << c.code << " -> " << out.text();
+    }
+}
+
+// An argument that does not convert makes no call and no error.
+TEST_F(LuaBindingKitTest, UnconvertibleArgumentsCallNothing) {
+    EXPECT_EQ(run("local c = Counter:new() c:add('many') c:add({}) c:add(nil) return c:total()"),
+              "0");
+    EXPECT_EQ(run("return Counter:new():describe({}, true)"), "nil");
+}
+
+TEST_F(LuaBindingKitTest, ObjectsTravelUnderTheirDynamicType) {
+    EXPECT_EQ(run("return tolua.type(Counter:createLoud())"), "test.LoudCounter");
+    EXPECT_EQ(run("return Counter:createLoud():isLoud()"), "true");
+    EXPECT_EQ(run("local c = Counter:new() return rawequal(c, c:self())"), "true");
+    EXPECT_EQ(run("return Counter:new():none()"), "nil");
+    EXPECT_EQ(run("local c = Counter:new() c:retain() local n = c:getReferenceCount() c:release() "
+                  "return n"),
+              "2");
+}
+
+// A destroyed engine object leaves its script handle empty: using it is a
+// script error, not a use of freed memory.
+TEST_F(LuaBindingKitTest, DestroyedEngineObjectsGiveInvalidCobj) {
+    EXPECT_EQ(run("kept = Counter:new() return kept:total()"), "0");
+    eng::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(g_counterDestroyed, 1);
+    std::string result = run("return kept:total()");
+    EXPECT_NE(result.find("invalid 'cobj' in function 'lua_test_Counter_total'"),
+              std::string::npos)
+        << result;
+    // A new object at a recycled address gets a fresh handle.
+    EXPECT_EQ(run("local c = Counter:new() c:add(1) return c:total()"), "1");
+}
+
+// Script-owned plain objects are deleted by the garbage collector.
+TEST_F(LuaBindingKitTest, PlainObjectsAreCollected) {
+    EXPECT_EQ(run("for i = 1, 10 do Plain:new() end collectgarbage() collectgarbage() return 1"),
+              "1");
+    EXPECT_EQ(g_plainDestroyed, 10);
+}
+
+TEST_F(LuaBindingKitTest, ReferenceListsWhatIsRegistered) {
+    std::string reference = eng::luaApiReference("Test API", {&counterClass(), &mathModule()});
+    EXPECT_NE(reference.find("## Counter"), std::string::npos);
+    EXPECT_NE(reference.find("Script type `test.Counter`, based on `eng.Ref`"), std::string::npos);
+    EXPECT_NE(reference.find("| `obj:add` | object | `(integer)` | add |"), std::string::npos);
+    EXPECT_NE(reference.find("| `obj:add` | object | `(integer, integer)` | add |"),
+              std::string::npos);
+    EXPECT_NE(reference.find("| `testmath.half` | function | `(number) -> number` |"),
+              std::string::npos);
+    std::string stubs = eng::luaLsStubs({&counterClass(), &mathModule()});
+    EXPECT_NE(stubs.find("---@class test.Counter : eng.Ref\nCounter = {}"), std::string::npos);
+    EXPECT_NE(stubs.find("function Counter:describe(arg1: string, arg2: boolean) end"),
+              std::string::npos)
+        << stubs;
+    EXPECT_NE(stubs.find("function testmath.half(arg1: number) end"), std::string::npos);
+}
+
+} // namespace
