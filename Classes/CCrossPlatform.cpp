@@ -1,6 +1,7 @@
 #include "Classes/CCrossPlatform.h"
 
 #include "Classes/Global.h"
+#include "Classes/JavaCalls.h"
 #include "Classes/lua/lua_mobrel_auto.h"
 #include "Classes/lua/lua_mobrel_manual.h"
 #include "engine/base/Log.h"
@@ -16,9 +17,9 @@ void CCrossPlatform::LoadGameConfig() {
     // the account client exists.
 }
 
-// The Java loading indicator and the extraction progress notification are
-// reached through the JNI layer, which is not part of this build yet: the
-// log line is what these operations do until then.
-void CCrossPlatform::StopLoading() { eng::log("%s", "[qvr] stop loading"); }
+void CCrossPlatform::StopLoading() {
+    eng::log("%s", "[qvr] stop loading");
+    JH_StopLoading();
+}
 
-void CCrossPlatform::SetReleasePercent() {}
+void CCrossPlatform::SetReleasePercent() { JH_SetReleasePercent(); }

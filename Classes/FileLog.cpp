@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "Classes/CLogBaseFun.h"
 #include "Classes/ErrorLogFile.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -21,22 +21,13 @@ std::string MemoryLine() {
     return line;
 }
 
-// The local time as asctime() writes it, with its own newline.
-std::string LocalTimeText() {
-    time_t now = time(nullptr);
-    struct tm local;
-    char text[64];
-    if (!localtime_r(&now, &local) || !asctime_r(&local, text)) return "\n";
-    return text;
-}
-
 } // namespace
 
 void FileLog(const char* message, const char* fileName) {
     if (!message || !*message) return;
     if (!fileName) fileName = kDefaultLogName;
     // "%s \n %s \n  %s\n": message, memory line, time.
-    std::string tail = " \n " + MemoryLine() + " \n  " + LocalTimeText() + "\n";
+    std::string tail = " \n " + MemoryLine() + " \n  " + CLogBaseFun::LocalTimeText() + "\n";
     AppendToWritableFile(fileName, FitToErrorLogRecord(message, tail.size()) + tail);
     if (strcmp(fileName, kDefaultLogName) == 0)
         eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(

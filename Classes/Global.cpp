@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "Classes/CCrossPlatform.h"
+#include "Classes/CGameData.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/ErrorLogFile.h"
 #include "engine/base/Log.h"
@@ -71,6 +72,8 @@ Global::Global() : m_eventQueue(new VQBaseLib::ThreadSafeBlockQueue<ClientEvent*
 }
 
 Global::~Global() {
+    delete m_gameData;
+    m_gameData = nullptr;
     // The scheduler and the dispatcher outlive this object: leave neither a
     // callback into freed memory.
     eng::Director* director = eng::Director::getInstance();
@@ -126,6 +129,11 @@ void Global::DequeueEvent(ClientEvent* event) {
         CallLuaFun("login_1_new_app", LUA_RET_NONE);
     else if (!IsSilentEventCode(event->code))
         CallScriptDequeueEvent(event->code);
+}
+
+CGameData* Global::GetGameData() {
+    if (!m_gameData) m_gameData = new CGameData();
+    return m_gameData;
 }
 
 eng::LuaEngine* Global::GetLuaEngine() {

@@ -6,6 +6,8 @@
 #include "Classes/ClientEvent.h"
 #include "engine/base/Ref.h"
 
+class CGameData;
+
 namespace eng {
 class EventCustom;
 class EventListenerCustom;
@@ -29,6 +31,8 @@ public:
     // Turns one event into its Lua call; a null event does nothing.
     void DequeueEvent(ClientEvent* event);
 
+    // The game data store, created on first use and owned by this object.
+    CGameData* GetGameData();
     // The engine's Lua engine, installed as the current script engine on first use.
     eng::LuaEngine* GetLuaEngine();
     // require()s the script module `name` (no extension); null does nothing.
@@ -54,8 +58,9 @@ private:
     void RegisterCustomEvents();
     void DrainEventQueue();
 
-    // The game data store, the game-server connection and the resource
-    // manager join these members as those subsystems land.
+    // The game-server connection and the resource manager join these members
+    // as those subsystems land.
+    CGameData* m_gameData = nullptr;
     eng::LuaEngine* m_luaEngine = nullptr;
     VQBaseLib::ThreadSafeBlockQueue<ClientEvent*>* m_eventQueue;
     ClientEvent* m_currentEvent = nullptr;

@@ -9,6 +9,8 @@ const char kHostUsage[] =
     "\n"
     "Boots libmobrel as the activity does, with SCRIPT_ROOT as the first search\n"
     "path, and runs frames until N frames have run or a script calls host.quit.\n"
+    "The library runs in a JVM started in the process (libjvm.so of $JAVA_HOME,\n"
+    "else of the system's JDK) with the application's Java side.\n"
     "\n"
     "  --frames N        stop after N frames (default: run until host.quit)\n"
     "  --dt SECONDS      fixed time step of every frame (default: real elapsed\n"

@@ -1,16 +1,22 @@
 // mobrel-run: the desktop stand-in for the game's activity. It boots
-// libmobrel the way the activity does and runs frames; see kHostUsage.
+// libmobrel the way the activity does and runs frames; see kHostUsage. A JVM
+// runs in the process with the application's Java side on its class path;
+// the library is loaded by a Java class of the application, and every frame
+// reaches the engine through the Java renderer, as on a device.
 
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "engine/platform/ActivityBridge.h"
+#include "engine/jni/JniHelper.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
 #include "host/FrameClock.h"
 #include "host/HostOptions.h"
 #include "host/HostScriptTable.h"
+#include "host/JavaActivity.h"
+#include "host/JavaVirtualMachine.h"
+#include "host/ProcessPaths.h"
 
 namespace {
 
@@ -48,22 +54,36 @@ std::string SetUpFiles(const HostOptions& options) {
     return "";
 }
 
-void ApplyLifecycleChanges(HostScriptTable& host) {
+// The JVM with the Java side (beside the executable, at a path fixed by the
+// build) on its class path and the directory of the libmobrel this program
+// runs on its library path, so the Java side loads that very library.
+std::string StartJavaSide(JavaVirtualMachine& jvm) {
+    std::string classPath = ExecutableDirectory() + "/" + MOBREL_JAVA_CLASS_PATH_FROM_EXECUTABLE;
+    if (!IsFile(classPath)) return "the Java side '" + classPath + "' is missing";
+    std::string libraryDirectory = LoadedObjectDirectory("JNI_OnLoad");
+    if (libraryDirectory.empty()) return "cannot tell where libmobrel.so was loaded from";
+    // -Xrs keeps SIGINT and SIGTERM from the JVM, whose shutdown would call
+    // exit() in the middle of a frame.
+    return jvm.start(
+        {"-Djava.class.path=" + classPath, "-Djava.library.path=" + libraryDirectory, "-Xrs"});
+}
+
+void ApplyLifecycleChanges(HostScriptTable& host, JavaActivity& activity) {
     for (HostScriptTable::LifecycleChange change : host.takeLifecycleChanges()) {
         if (change == HostScriptTable::LifecycleChange::Background)
-            eng::ActivityBridge::onPause();
+            activity.pause();
         else
-            eng::ActivityBridge::onResume();
+            activity.resume();
     }
 }
 
-void RunFrames(HostScriptTable& host, const HostOptions& options) {
+void RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions& options) {
     FrameClock clock(options.fixedDt);
     for (long frame = 1; !host.quitRequested() && (options.frames < 0 || frame <= options.frames);
          ++frame) {
-        ApplyLifecycleChanges(host);
+        ApplyLifecycleChanges(host, activity);
         host.callFrameHandler(frame);
-        eng::ActivityBridge::onDrawFrame(clock.nextFrame());
+        activity.drawFrame(clock.nextFrame());
     }
 }
 
@@ -82,13 +102,21 @@ int main(int argc, char** argv) {
     error = CheckScriptRoot(options.scriptRoot);
     if (error.empty()) error = SetUpFiles(options);
     if (!error.empty()) return Fail(error);
+    JavaVirtualMachine jvm;
+    error = StartJavaSide(jvm);
+    if (!error.empty()) return Fail(error);
 
     // The host's table exists before the first script runs.
     HostScriptTable host;
     host.install(eng::LuaEngine::getInstance()->getLuaStack()->getLuaState());
-    eng::ActivityBridge::onCreate(nullptr, nullptr);
-    RunFrames(host, options);
-    eng::ActivityBridge::onDestroy();
+    JavaActivity activity;
+    error = activity.open(jvm.env(), eng::FileUtils::getInstance()->getWritablePath());
+    if (!error.empty()) return Fail(error);
+    activity.create();
+    RunFrames(host, activity, options);
+    activity.destroy();
+    // The engine must not reach for the JVM while it is being destroyed.
+    eng::JniHelper::setJavaVM(nullptr);
     fflush(stdout);
     return host.exitStatus();
 }

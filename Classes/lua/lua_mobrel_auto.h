@@ -1,7 +1,17 @@
 #pragma once
 
+#include <vector>
+
 struct lua_State;
 
+namespace eng {
+struct BindingClass;
+}
+
 // Registers the binding module "mobrel": the game's native classes, straight
-// into the global table. Returns 1.
+// into the global table, in dependency order. Returns 1.
 int register_all_mobrel(lua_State* state);
+
+// The module's binding tables, in registration order (one file per class
+// beside this one).
+const std::vector<const eng::BindingClass*>& mobrelBindingClasses();

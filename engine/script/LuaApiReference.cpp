@@ -40,26 +40,55 @@ std::string classHeading(const BindingClass& owner) {
     return heading + ".";
 }
 
-// "integer" → "integer", "eng.Ref" → "eng.Ref", "(integer, string)" → parameter list.
-std::string luaLsParameters(const std::string& signature) {
+// The types of a described overload: "(integer, string) -> boolean" gives
+// {"integer", "string"}.
+std::vector<std::string> parameterTypes(const std::string& signature) {
     std::string inside = signature.substr(1, signature.find(')') - 1);
-    std::string parameters;
-    int index = 0;
+    std::vector<std::string> types;
     size_t start = 0;
     while (start < inside.size()) {
         size_t end = inside.find(", ", start);
         if (end == std::string::npos) end = inside.size();
-        ++index;
-        parameters += (index > 1 ? ", " : "") + std::string("arg") + std::to_string(index) +
-                      ": " + inside.substr(start, end - start);
+        types.push_back(inside.substr(start, end - start));
         start = end + 2;
     }
-    return parameters;
+    return types;
 }
 
-std::string luaLsResult(const std::string& signature) {
+std::string resultType(const std::string& signature) {
     size_t arrow = signature.find(" -> ");
     return arrow == std::string::npos ? "" : signature.substr(arrow + 4);
+}
+
+std::string argumentName(size_t index) { return "arg" + std::to_string(index + 1); }
+
+// "fun(arg1: integer): boolean", for the other overloads of a function.
+std::string luaLsOverload(const std::string& signature) {
+    std::vector<std::string> types = parameterTypes(signature);
+    std::string text = "fun(";
+    for (size_t i = 0; i < types.size(); ++i)
+        text += (i ? ", " : "") + argumentName(i) + ": " + types[i];
+    text += ")";
+    std::string result = resultType(signature);
+    return result.empty() ? text : text + ": " + result;
+}
+
+// The annotated declaration of one function: its last overload in full, the
+// others as @overload lines.
+std::string luaLsFunction(const BindingClass& owner, const BindingFunction& function) {
+    std::string text = function.doc.empty() ? "" : "--- " + function.doc + "\n";
+    const std::string main = function.overloads.back().describe();
+    std::vector<std::string> types = parameterTypes(main);
+    for (size_t i = 0; i < types.size(); ++i)
+        text += "---@param " + argumentName(i) + " " + types[i] + "\n";
+    std::string result = resultType(main);
+    if (!result.empty()) text += "---@return " + result + "\n";
+    for (size_t i = 0; i + 1 < function.overloads.size(); ++i)
+        text += "---@overload " + luaLsOverload(function.overloads[i].describe()) + "\n";
+    std::string separator = function.shape == BindingShape::Module ? "." : ":";
+    text += "function " + owner.qualifiedName() + separator + function.name + "(";
+    for (size_t i = 0; i < types.size(); ++i) text += (i ? ", " : "") + argumentName(i);
+    return text + ") end\n";
 }
 
 } // namespace
@@ -80,7 +109,8 @@ std::string luaApiReference(const std::string& title,
 }
 
 std::string luaLsStubs(const std::vector<const BindingClass*>& classes) {
-    std::string text = "---@meta\n-- Generated from the registered binding tables; do not edit by hand.\n";
+    std::string text =
+        "---@meta\n-- Generated from the registered binding tables; do not edit by hand.\n";
     for (const BindingClass* owner : classes) {
         text += "\n";
         if (!owner->isModule) {
@@ -89,17 +119,8 @@ std::string luaLsStubs(const std::vector<const BindingClass*>& classes) {
             text += "\n";
         }
         text += owner->qualifiedName() + " = {}\n";
-        for (const BindingFunction& function : owner->functions) {
-            for (const BindingOverload& form : function.overloads) {
-                std::string signature = form.describe();
-                if (!function.doc.empty()) text += "--- " + function.doc + "\n";
-                std::string result = luaLsResult(signature);
-                if (!result.empty()) text += "---@return " + result + "\n";
-                std::string separator = function.shape == BindingShape::Module ? "." : ":";
-                text += "function " + owner->qualifiedName() + separator + function.name + "(" +
-                        luaLsParameters(signature) + ") end\n";
-            }
-        }
+        for (const BindingFunction& function : owner->functions)
+            text += luaLsFunction(*owner, function);
     }
     return text;
 }

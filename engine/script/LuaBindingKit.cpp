@@ -17,30 +17,43 @@ const BindingFunction* upvalueFunction(lua_State* state) {
 }
 
 // Raises the script error (does not return). tolua turns a "#f" message into
-// "<text>" followed by the type-check details.
-void raiseBindingError(lua_State* state, const char* format, const char* bindingName,
-                       tolua_Error* details) {
+// "<text>" followed by the type-check details. The binding name is upvalue 3.
+void raiseBindingError(lua_State* state, const char* format, tolua_Error* details) {
     char message[512];
-    snprintf(message, sizeof message, format, bindingName);
+    snprintf(message, sizeof message, format, lua_tostring(state, lua_upvalueindex(3)));
     tolua_error(state, message, details);
 }
 
-// The native object of slot 1, after the checks of the function's shape.
-void* checkedSelf(lua_State* state, const BindingClass& owner, const BindingFunction& function,
-                  const char* bindingName) {
+// Slot 1 is exactly the class's table, or an object of exactly its type (the
+// class table is the type's metatable, kept as upvalue 4): the common case,
+// decided without tolua's lookups by name.
+bool isExactlyOwnType(lua_State* state, BindingShape shape) {
+    const int classTable = lua_upvalueindex(4);
+    if (shape != BindingShape::Object) return lua_rawequal(state, 1, classTable) != 0;
+    if (!lua_isuserdata(state, 1) || !lua_getmetatable(state, 1)) return false;
+    bool same = lua_rawequal(state, -1, classTable) != 0;
+    lua_pop(state, 1);
+    return same;
+}
+
+// The native object of slot 1, after the checks of the function's shape
+// (derived types go through tolua's full check).
+void* checkedSelf(lua_State* state, const BindingClass& owner, const BindingFunction& function) {
     if (function.shape == BindingShape::Module) return nullptr;
     tolua_Error details;
     const char* type = owner.scriptType.c_str();
-    bool matches = function.shape == BindingShape::Object
-                       ? tolua_isusertype(state, 1, type, 0, &details)
-                       : tolua_isusertable(state, 1, type, 0, &details);
+    bool matches = isExactlyOwnType(state, function.shape) ||
+                   (function.shape == BindingShape::Object
+                        ? tolua_isusertype(state, 1, type, 0, &details)
+                        : tolua_isusertable(state, 1, type, 0, &details));
     if (!matches) {
-        raiseBindingError(state, "#ferror in function '%s'.", bindingName, &details);
+        raiseBindingError(state, "#ferror in function '%s'.", &details);
         return nullptr;
     }
     if (function.shape != BindingShape::Object) return nullptr;
-    void* self = tolua_tousertype(state, 1, nullptr);
-    if (!self) raiseBindingError(state, "invalid 'cobj' in function '%s'", bindingName, nullptr);
+    // A tolua object is a userdata block holding the object's address.
+    void* self = *static_cast<void**>(lua_touserdata(state, 1));
+    if (!self) raiseBindingError(state, "invalid 'cobj' in function '%s'", nullptr);
     return self;
 }
 
@@ -59,8 +72,7 @@ void logWrongCount(const BindingClass& owner, const BindingFunction& function, i
 int dispatchBinding(lua_State* state) {
     const BindingClass& owner = *upvalueClass(state);
     const BindingFunction& function = *upvalueFunction(state);
-    const char* bindingName = lua_tostring(state, lua_upvalueindex(3));
-    void* self = checkedSelf(state, owner, function, bindingName);
+    void* self = checkedSelf(state, owner, function);
     int firstArgument = function.shape == BindingShape::Module ? 1 : 2;
     int argc = lua_gettop(state) - (firstArgument - 1);
     for (const BindingOverload& candidate : function.overloads) {
@@ -79,7 +91,8 @@ void registerFunctions(lua_State* state, const BindingClass& owner) {
         lua_pushlightuserdata(state, const_cast<BindingClass*>(&owner));
         lua_pushlightuserdata(state, const_cast<BindingFunction*>(&function));
         lua_pushstring(state, bindingName.c_str());
-        lua_pushcclosure(state, dispatchBinding, 3);
+        luaL_getmetatable(state, owner.scriptType.c_str());
+        lua_pushcclosure(state, dispatchBinding, 4);
         lua_rawset(state, -3);
     }
 }

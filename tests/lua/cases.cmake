@@ -28,3 +28,14 @@ mobrel_add_lua_test(unknown_option ROOT ${CASES}/minimal ARGS --fast STATUS 2
 mobrel_add_lua_test(bad_frame_count ROOT ${CASES}/minimal ARGS --frames many STATUS 2
   EXPECT "mobrel-run: --frames needs a whole number")
 mobrel_add_lua_test(quit_status ROOT ${CASES}/quit STATUS 7 EXPECT "frame 1" "frame 2" ABSENT "frame 3")
+mobrel_add_lua_test(binding_errors ROOT ${CASES}/bindings ARGS --frames 1
+  EXPECT "WriteInt has wrong number of arguments: 1, was expecting 2 \n"
+         "CreateMsgByType has wrong number of arguments: 1, was expecting 2\n "
+         "CSpriteBaseFun has wrong number of arguments: 1, was expecting 0 \n"
+         "bindings ok"
+  ABSENT "FAIL")
+mobrel_add_lua_test(cmsg_from_scripts ROOT ${CASES}/cmsg ARGS --frames 1 EXPECT "cmsg ok" ABSENT "FAIL")
+mobrel_add_lua_test(base_functions ROOT ${CASES}/basefun ARGS --frames 1
+  EXPECT "[demo-log] a line from the script" "basefun ok" ABSENT "FAIL")
+mobrel_add_lua_test(muted_music_stays_paused ROOT ${CASES}/muted_music ARGS --dt 0.016 --frames 10
+  EXPECT "muted ok" ABSENT "FAIL")

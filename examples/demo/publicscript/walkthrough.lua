@@ -15,6 +15,30 @@ local function show_error_log()
     file:close()
 end
 
+local function hex(text)
+    return (text:gsub(".", function(c) return string.format("%02X ", c:byte()) end))
+end
+
+function show_message_and_store()
+    -- A login request: mode 1, action 1, a 16-byte name and a version number.
+    local msg = CMsg:CreateMsgByType(1, 1)
+    msg:WriteStr("player-one", 16)
+    msg:WriteInt(38, 4)
+    print("[demo] message of " .. msg:GetSize() .. " bytes, mode " .. msg:GetMode()
+        .. ", action " .. msg:GetAction())
+    msg:Jump(-1000, false)
+    print("[demo] it reads back as name '" .. msg:ReadStr(16) .. "', version " .. msg:ReadInt(4))
+    msg:Release()
+
+    sBaseFun:setI("level", 7)
+    sBaseFun:setD("speed", 1.25)
+    print("[demo] data store: level " .. sBaseFun:getI("level") .. ", speed stored as '"
+        .. sBaseFun:getS("speed") .. "'")
+
+    local greeting = "你好，世界"
+    print("[demo] '" .. greeting .. "' in GBK is " .. hex(sBaseFun:utoa(greeting)))
+end
+
 local steps = {
     [1] = function()
         print("[demo] frame 1: raising 'app_ask_exit' (queued as event 100)")
@@ -41,7 +65,11 @@ local steps = {
         print("[demo] frame 5: back in the foreground, music is " .. host.music_state())
     end,
     [6] = function()
-        print("[demo] frame 6: done")
+        print("[demo] frame 6: a game message, the data store and a converted text")
+        show_message_and_store()
+    end,
+    [7] = function()
+        print("[demo] frame 7: done")
         host.quit(0)
     end,
 }

@@ -242,10 +242,14 @@ TEST_F(LuaBindingKitTest, ReferenceListsWhatIsRegistered) {
               std::string::npos);
     std::string stubs = eng::luaLsStubs({&counterClass(), &mathModule()});
     EXPECT_NE(stubs.find("---@class test.Counter : eng.Ref\nCounter = {}"), std::string::npos);
-    EXPECT_NE(stubs.find("function Counter:describe(arg1: string, arg2: boolean) end"),
+    EXPECT_NE(stubs.find("---@param arg1 string\n---@param arg2 boolean\n---@return string\n"
+                         "function Counter:describe(arg1, arg2) end"),
               std::string::npos)
         << stubs;
-    EXPECT_NE(stubs.find("function testmath.half(arg1: number) end"), std::string::npos);
+    EXPECT_NE(stubs.find("---@overload fun(arg1: integer)\nfunction Counter:add(arg1, arg2) end"),
+              std::string::npos)
+        << stubs;
+    EXPECT_NE(stubs.find("function testmath.half(arg1) end"), std::string::npos);
 }
 
 } // namespace
