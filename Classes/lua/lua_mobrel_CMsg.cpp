@@ -5,14 +5,25 @@
 using eng::BindingShape;
 
 namespace {
+
 constexpr auto kWriteText =
     static_cast<void (CMsg::*)(const std::string&, unsigned int)>(&CMsg::WriteStr);
+
+// The script form: len bytes of the text, the ones past its end read as 0
+// (the native form would read past the Lua string).
+CMsg* CreateFromText(const std::string& data, unsigned int len) {
+    if (len > CMsg::kBufferSize) return CMsg::CreateMsg(nullptr, len);  // refused and logged
+    std::string bytes = data;
+    bytes.resize(len, '\0');
+    return CMsg::CreateMsg(bytes.data(), len);
 }
+
+} // namespace
 
 const eng::BindingClass& CMsgBinding() {
     static const eng::BindingClass binding{
         "CMsg", "CMsg", "eng.Ref", "lua_mobrel_", &typeid(CMsg), nullptr,
-        {eng::function<&CMsg::CreateMsg>("CreateMsg", BindingShape::Class,
+        {eng::function<&CreateFromText>("CreateMsg", BindingShape::Class,
                                          "a message holding the first len bytes of data"),
          eng::function<&CMsg::CreateMsgByType>("CreateMsgByType", BindingShape::Class,
                                                "an empty message of mode and action"),

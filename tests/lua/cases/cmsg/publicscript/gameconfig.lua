@@ -39,6 +39,12 @@ function launch()
     check(raw:ReadInt(1) == 1 and raw:ReadInt(1) == 2, "its fields read in order")
     raw:Release()
 
+    -- A length past the text reads zeros, never bytes beyond the string.
+    local padded = CMsg:CreateMsg("\0\9\1\2", 11)
+    check(padded:GetSize() == 11 and padded:GetMode() == 1, "a length past the text")
+    check(padded:ReadInt(4) == 0 and padded:ReadInt(2) == 0, "the bytes past the text are zeros")
+    padded:Release()
+
     print(failures == 0 and "cmsg ok" or "cmsg failed")
     host.quit(failures == 0 and 0 or 1)
 end
