@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/ZlibStreams.h"
 
 namespace {
 
@@ -44,28 +45,11 @@ std::string LogOf(const std::function<void()>& op) {
 }
 
 std::string ZlibCompress(const std::string& content) {
-    uLongf length = compressBound(content.size());
-    std::string packed(length, '\0');
-    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(&packed[0]), &length,
-                       reinterpret_cast<const Bytef*>(content.data()), content.size()),
-              Z_OK);
-    packed.resize(length);
-    return packed;
+    return mobrel_test::Deflate(content, mobrel_test::StreamFormat::Zlib);
 }
 
 std::string GZipCompress(const std::string& content) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY),
-              Z_OK);
-    std::string packed(deflateBound(&stream, content.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&packed[0]);
-    stream.avail_out = static_cast<uInt>(packed.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    return packed;
+    return mobrel_test::Deflate(content, mobrel_test::StreamFormat::GZip);
 }
 
 TEST(CMsg, CreateMsgByTypeWritesTheHeader) {

@@ -9,12 +9,14 @@
 
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZlibStreams.h"
 
 namespace {
 
 using mobrel_test::CapturedOutput;
 
-enum class Format { Zlib, GZip };
+using mobrel_test::Deflate;
+using Format = mobrel_test::StreamFormat;
 
 // Compressible but not trivial content of the given length.
 std::string Content(size_t length) {
@@ -23,28 +25,6 @@ std::string Content(size_t length) {
         text += "line " + std::to_string(line * 7919 % 10007) + "\n";
     text.resize(length);
     return text;
-}
-
-// A zlib or gzip stream of content; a zlib one may use a preset dictionary.
-std::string Deflate(const std::string& content, Format format, const std::string& dictionary = {}) {
-    z_stream stream{};
-    int windowBits = format == Format::GZip ? 15 + 16 : 15;
-    EXPECT_EQ(
-        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY),
-        Z_OK);
-    if (!dictionary.empty()) {
-        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
-                             static_cast<uInt>(dictionary.size()));
-    }
-    std::string packed(deflateBound(&stream, content.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&packed[0]);
-    stream.avail_out = static_cast<uInt>(packed.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    return packed;
 }
 
 const unsigned char* Bytes(const std::string& text) {

@@ -41,14 +41,7 @@ public:
     void applicationWillEnterForeground() override { g_events.push_back("foreground"); }
 };
 
-class Tracked : public eng::Ref {
-public:
-    explicit Tracked(bool* destroyed) : m_destroyed(destroyed) {}
-    ~Tracked() override { *m_destroyed = true; }
-
-private:
-    bool* m_destroyed;
-};
+using Tracked = mobrel_test::TrackedRef;
 
 class ActivityBridgeTest : public ::testing::Test {
 protected:

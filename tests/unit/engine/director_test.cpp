@@ -24,14 +24,7 @@ using eng::ResolutionPolicy;
 
 using Rgba = std::array<int, 4>;
 
-class Tracked : public eng::Ref {
-public:
-    explicit Tracked(bool* destroyed) : m_destroyed(destroyed) {}
-    ~Tracked() override { *m_destroyed = true; }
-
-private:
-    bool* m_destroyed;
-};
+using Tracked = mobrel_test::TrackedRef;
 
 class DirectorTest : public ::testing::Test {
 protected:

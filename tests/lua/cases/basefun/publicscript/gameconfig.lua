@@ -1,11 +1,6 @@
 -- The game data store and the small utilities of sBaseFun.
-local failures = 0
-local function check(condition, what)
-    if not condition then
-        print("FAIL: " .. what)
-        failures = failures + 1
-    end
-end
+local testkit = require "testkit"
+local check = testkit.check
 
 function _G_GET_CALLSTACK() return "" end
 
@@ -38,6 +33,5 @@ function launch()
     check(CSpriteBaseFun:IsChinese(gb, 0) and not CSpriteBaseFun:IsChinese("ab", 0), "IsChinese")
 
     sBaseFun:LuaLog("[demo-log] a line from the script")
-    print(failures == 0 and "basefun ok" or "basefun failed")
-    host.quit(failures == 0 and 0 or 1)
+    testkit.finish("basefun")
 end

@@ -1,11 +1,6 @@
 -- The shapes of binding errors and messages, as scripts meet them.
-local failures = 0
-local function check(condition, what)
-    if not condition then
-        print("FAIL: " .. what)
-        failures = failures + 1
-    end
-end
+local testkit = require "testkit"
+local check = testkit.check
 
 local function error_of(f, ...)
     local ok, message = pcall(f, ...)
@@ -63,6 +58,5 @@ function launch()
     check(CSpriteBaseFun:GetPlatform() == 2, "GetPlatform is 2")
 
     msg:Release()
-    print(failures == 0 and "bindings ok" or "bindings failed")
-    host.quit(failures == 0 and 0 or 1)
+    testkit.finish("bindings")
 end

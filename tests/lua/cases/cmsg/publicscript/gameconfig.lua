@@ -1,11 +1,6 @@
 -- Building and reading game messages from a script.
-local failures = 0
-local function check(condition, what)
-    if not condition then
-        print("FAIL: " .. what)
-        failures = failures + 1
-    end
-end
+local testkit = require "testkit"
+local check = testkit.check
 
 
 function _G_GET_CALLSTACK() return "" end
@@ -45,6 +40,5 @@ function launch()
     check(padded:ReadInt(4) == 0 and padded:ReadInt(2) == 0, "the bytes past the text are zeros")
     padded:Release()
 
-    print(failures == 0 and "cmsg ok" or "cmsg failed")
-    host.quit(failures == 0 and 0 or 1)
+    testkit.finish("cmsg")
 end

@@ -1,12 +1,7 @@
 -- The host's frame numbering, background and foreground, and the main loop
 -- standing still while the activity is in the background.
-local failures = 0
-local function check(condition, what)
-    if not condition then
-        print("FAIL: " .. what)
-        failures = failures + 1
-    end
-end
+local testkit = require "testkit"
+local check = testkit.check
 
 local frames_seen = 0
 local exit_dialogs = 0
@@ -33,8 +28,7 @@ local steps = {
     end,
     [5] = function()
         check(exit_dialogs == 1, "the event queued in the background is dispatched on return")
-        print(failures == 0 and "lifecycle ok" or "lifecycle failed")
-        host.quit(failures == 0 and 0 or 1)
+        testkit.finish("lifecycle")
     end,
 }
 
