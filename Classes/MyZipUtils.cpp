@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "engine/base/Log.h"
 
@@ -35,7 +37,21 @@ bool DoubleBuffer(unsigned char** buffer, unsigned int* size) {
     return true;
 }
 
-int InflateGrowing(z_stream& stream, unsigned char** buffer, unsigned int* size) {
+// The buffer of a result owned as an array, with room for one spare byte
+// behind it; growing copies the bytes produced.
+bool DoubleArray(std::unique_ptr<unsigned char[]>* array, unsigned int* size) {
+    if (*size > UINT_MAX / 2 - 1) return false;
+    std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[*size * 2u + 1u]);
+    if (!grown) return false;
+    memcpy(grown.get(), array->get(), *size);
+    *array = std::move(grown);
+    *size *= 2u;
+    return true;
+}
+
+// grow(buffer, size) doubles the buffer, keeping its bytes; false when it cannot.
+template <typename Buffer, typename Grow>
+int InflateGrowing(z_stream& stream, Buffer* buffer, unsigned int* size, Grow grow) {
     for (;;) {
         int status = inflate(&stream, Z_NO_FLUSH);
         if (status == Z_STREAM_END) return Z_OK;
@@ -44,11 +60,11 @@ int InflateGrowing(z_stream& stream, unsigned char** buffer, unsigned int* size)
         // Room left without a stream end: the input ended before the stream.
         if (stream.avail_out > 0) return Z_DATA_ERROR;
         unsigned int produced = *size;
-        if (!DoubleBuffer(buffer, size)) {
+        if (!grow(buffer, size)) {
             eng::log("MyZipUtils: reallocation failed while inflating");
             return Z_MEM_ERROR;
         }
-        stream.next_out = *buffer + produced;
+        stream.next_out = &(*buffer)[0] + produced;
         stream.avail_out = *size - produced;
     }
 }
@@ -98,7 +114,7 @@ int MyZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int in
     stream.avail_out = size;
     int status = inflateInit2(&stream, kAutoDetectWindowBits);
     if (status == Z_OK) {
-        status = InflateGrowing(stream, &buffer, &size);
+        status = InflateGrowing(stream, &buffer, &size, DoubleBuffer);
         inflateEnd(&stream);
     }
     if (status != Z_OK) {
@@ -107,6 +123,29 @@ int MyZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int in
     }
     *out = buffer;
     *outLength = size - stream.avail_out;
+    return Z_OK;
+}
+
+int MyZipUtils::ccInflateMemoryToArray(const unsigned char* in, unsigned int inLength,
+                                       std::unique_ptr<unsigned char[]>* out,
+                                       unsigned int* outLength, unsigned int hint) {
+    unsigned int size = hint > 0 ? hint : 1;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size + size_t{1}]);
+    if (!buffer) return Z_MEM_ERROR;
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(in);
+    stream.avail_in = inLength;
+    stream.next_out = buffer.get();
+    stream.avail_out = size;
+    int status = inflateInit2(&stream, kAutoDetectWindowBits);
+    if (status == Z_OK) {
+        status = InflateGrowing(stream, &buffer, &size, DoubleArray);
+        inflateEnd(&stream);
+    }
+    if (status != Z_OK) return status;
+    *outLength = size - stream.avail_out;
+    buffer[*outLength] = 0;
+    *out = std::move(buffer);
     return Z_OK;
 }
 

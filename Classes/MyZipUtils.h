@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 // In-memory decompression of zlib and gzip streams (the header decides which)
 // and whole-file reading of gzip files. Results are malloc'ed buffers that the
-// caller frees with free(). Failures are written to the engine log. Any thread.
+// caller frees with free(), except the owned array of ccInflateMemoryToArray.
+// Failures are written to the engine log. Any thread.
 class MyZipUtils {
 public:
     // The first output buffer of ccInflateMemory: large enough that game
@@ -22,6 +25,11 @@ public:
     // sets *out to null and returns 0.
     static unsigned int ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength,
                                                 unsigned char** out, unsigned int hint);
+    // The same into a new[] array with one byte more than the result, set to
+    // zero (a text terminator); *out is untouched on failure.
+    static int ccInflateMemoryToArray(const unsigned char* in, unsigned int inLength,
+                                      std::unique_ptr<unsigned char[]>* out,
+                                      unsigned int* outLength, unsigned int hint);
     // The four-argument form with kDefaultHint.
     static unsigned int ccInflateMemory(const unsigned char* in, unsigned int inLength,
                                         unsigned char** out);

@@ -223,6 +223,26 @@ function sBaseFun:atou(arg1) end
 ---@param arg1 string
 function sBaseFun:LuaLog(arg1) end
 
+---@class CFileIoFun
+CFileIoFun = {}
+--- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
+---@param arg1 string
+---@param arg2 string
+---@return string?
+---@overload fun(arg1: string): string?
+function CFileIoFun:getFileData(arg1, arg2) end
+--- true when the file at this exact path can be opened for reading
+---@param arg1 string
+---@return boolean
+function CFileIoFun:isFileAccess(arg1) end
+--- delete the file at this path
+---@param arg1 string
+function CFileIoFun:removeFile(arg1) end
+--- the array of a property-list file (dictionaries as tables); empty when missing or malformed
+---@param arg1 string
+---@return table
+function CFileIoFun:loadXmlFile(arg1) end
+
 ---@class CallFunManager
 CallFunManager = {}
 --- store a callback function; returns its index for native widgets (1, 2, ...)

@@ -11,3 +11,4 @@ struct BindingClass;
 const eng::BindingClass& CSpriteBaseFunBinding();
 const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
+const eng::BindingClass& CFileIoFunBinding();

@@ -10,6 +10,7 @@ const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
         &CSpriteBaseFunBinding(),
         &CMsgBinding(),
         &sBaseFunBinding(),
+        &CFileIoFunBinding(),
     };
     return classes;
 }

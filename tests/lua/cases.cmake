@@ -39,3 +39,20 @@ mobrel_add_lua_test(base_functions ROOT ${CASES}/basefun ARGS --frames 1
   EXPECT "[demo-log] a line from the script" "basefun ok" ABSENT "FAIL")
 mobrel_add_lua_test(muted_music_stays_paused ROOT ${CASES}/muted_music ARGS --dt 0.016 --frames 10
   EXPECT "muted ok" ABSENT "FAIL")
+# The packed copy of a script root, with zlib and with gzip streams.
+foreach(format zlib gzip)
+  set(pack_args "")
+  if(format STREQUAL "gzip")
+    set(pack_args "--gzip")
+  endif()
+  add_test(NAME lua.packed_modules_${format}
+    COMMAND ${CMAKE_COMMAND}
+      -DPACK=$<TARGET_FILE:mobrel-pack> -DSOURCE=${CASES}/packed -DPACK_ARGS=${pack_args}
+      -DHOST=$<TARGET_FILE:mobrel-run> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/packed_${format}
+      -DARGS=--frames|1 -DSTATUS=0
+      "-DEXPECT=can not get file data of publicscript/no_such.lua|packed ok" -DABSENT=FAIL
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/PackAndRunLuaCase.cmake)
+  set_tests_properties(lua.packed_modules_${format} PROPERTIES LABELS "lua" TIMEOUT 180)
+endforeach()
+mobrel_add_lua_test(fileio_functions ROOT ${CASES}/fileio ARGS --frames 1
+  EXPECT "is not a valid property list" "fileio ok" ABSENT "FAIL")

@@ -1,0 +1,2 @@
+-- A syntax error on the next line.
+local x = = 1
