@@ -32,15 +32,7 @@ int LoadModuleChunk(lua_State* state, const char* moduleName) {
         lua_pushstring(state, moduleName);
         return 0;
     }
-    std::string chunkName = "@" + path;
-    if (luaL_loadbuffer(state, reinterpret_cast<const char*>(data.bytes()), data.size(),
-                        chunkName.c_str()) != 0) {
-        lua_pushfstring(state, "error loading module %s from file %s :\n\t%s", moduleName,
-                        path.c_str(), lua_tostring(state, -1));
-        lua_remove(state, -2);
-        return -1;
-    }
-    return 1;
+    return eng::compileModuleChunk(state, moduleName, path, data);
 }
 
 int SearchModule(lua_State* state) {

@@ -17,6 +17,18 @@ std::string luaModulePath(const std::string& moduleName) {
     return path + kExtension;
 }
 
+int compileModuleChunk(lua_State* state, const char* moduleName, const std::string& path,
+                       const Data& bytes) {
+    std::string chunkName = "@" + path;
+    if (luaL_loadbuffer(state, reinterpret_cast<const char*>(bytes.bytes()), bytes.size(),
+                        chunkName.c_str()) == 0)
+        return 1;
+    lua_pushfstring(state, "error loading module %s from file %s :\n\t%s", moduleName,
+                    path.c_str(), lua_tostring(state, -1));
+    lua_remove(state, -2);
+    return -1;
+}
+
 namespace {
 
 // A Lua error raised here must not cross a destructor, so the chunk is
@@ -27,15 +39,7 @@ int loadModuleChunk(lua_State* state, const char* moduleName, const std::string&
         lua_pushfstring(state, "\n\tno file '%s' in the search paths", path.c_str());
         return 0;
     }
-    std::string chunkName = "@" + path;
-    if (luaL_loadbuffer(state, reinterpret_cast<const char*>(data.bytes()), data.size(),
-                        chunkName.c_str()) != 0) {
-        lua_pushfstring(state, "error loading module %s from file %s :\n\t%s", moduleName,
-                        path.c_str(), lua_tostring(state, -1));
-        lua_remove(state, -2);
-        return -1;
-    }
-    return 1;
+    return compileModuleChunk(state, moduleName, path, data);
 }
 
 int searchModule(lua_State* state) {
