@@ -11,7 +11,7 @@
 
 #include "engine/base/Data.h"
 
-// Part of the file format: changing one makes every packed file unreadable.
+// These belong to the file format: changing one makes every packed file unreadable.
 constexpr unsigned char kPackKeyC1 = 0x5A;
 constexpr unsigned char kPackKeyC2 = 0x3B;
 constexpr unsigned char kPackDefaultSeed = 0x6D;
