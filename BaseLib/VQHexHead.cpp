@@ -1,19 +1,19 @@
 #include "BaseLib/VQHexHead.h"
 
-#include <cstdio>
-
 namespace VQBaseLib {
 
 namespace {
 constexpr int kHeadBytes = 4;
-}
+constexpr char kDigits[] = "0123456789abcdef";
+} // namespace
 
 std::string VQ_API_HEX_HEAD(const char* data, int len) {
+    // Built on every send and receive, logged or not: no formatting calls.
     std::string text;
-    char digits[3];
     for (int i = 0; i < len && i < kHeadBytes; ++i) {
-        snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(data[i]));
-        text += digits;
+        auto byte = static_cast<unsigned char>(data[i]);
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0f];
     }
     return text;
 }

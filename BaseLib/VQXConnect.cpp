@@ -23,6 +23,12 @@ VQXConnect::~VQXConnect() {
     free(m_host);
 }
 
+void VQXConnect::SetHost(const char* host) {
+    char* copy = host == nullptr ? nullptr : strdup(host);
+    free(m_host);
+    m_host = copy;
+}
+
 int VQXConnect::CloseSocket() {
     VQ_TRACE(kLogDetail, "Success");
     return m_socket->CloseSocket();
@@ -77,15 +83,18 @@ int VQXConnect::HandleError(int type) {
     }
 }
 
+// Only the bytes the last packet or read used can be non-zero, so only they are cleared: the
+// whole buffer per packet would cost more than the write itself.
 void VQXConnect::ResetSendState() {
+    memset(m_sendBuffer, 0, m_sendTotal);
     m_sendTotal = 0;
     m_sendRemaining = 0;
     m_sendComplete = true;
-    memset(m_sendBuffer, 0, sizeof m_sendBuffer);
 }
 
 void VQXConnect::ClearRecvBuffer() {
-    memset(m_recvBuffer, 0, sizeof m_recvBuffer);
+    memset(m_recvBuffer, 0, static_cast<size_t>(m_recvFilled));
+    m_recvFilled = 0;
 }
 
 } // namespace VQBaseLib

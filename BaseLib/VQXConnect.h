@@ -51,6 +51,14 @@ public:
     // Logs a read or write failure: -3 end of stream, -1 failure, -2 would block, 0 otherwise.
     int HandleError(int type);
 
+    // Replaces the server to connect to (a copy of host); takes effect on the next connect.
+    void SetHost(const char* host);
+    void SetPort(uint16_t port) { m_port = port; }
+    const char* GetHost() const { return m_host; }
+    uint16_t GetPort() const { return m_port; }
+    // Forgets a packet partly written, so that a new connection never starts mid-packet.
+    void DiscardSendBuf() { ResetSendState(); }
+
     void SetSocketType(SOCKET_TYPE type) { m_socketType = type; }
     SOCKET_TYPE GetSocketType() const { return m_socketType; }
     VQXSockImp* GetSockImp() const { return m_socket; }
@@ -66,6 +74,8 @@ protected:
     uint16_t m_port = 0;
     VQXSockImp* m_socket = nullptr;
     char m_recvBuffer[kRecvBufferSize];
+    // Bytes of the receive buffer the last read filled.
+    int m_recvFilled = 0;
     uint16_t m_sendTotal = 0;
     uint16_t m_sendRemaining = 0;
     char m_sendBuffer[kSendBufferSize];

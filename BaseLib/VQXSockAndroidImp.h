@@ -39,8 +39,7 @@ public:
     int Listen(int backlog) override;
     int GetLastError() override;
 
-    // Adds the non-blocking flag; 1 = done, 0 = failed (the socket is then closed).
-    int SetNonBlocking();
+    int SetNonBlocking() override;
 
 private:
     static constexpr uint64_t kResolveWaitMs = 9999;

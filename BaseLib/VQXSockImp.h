@@ -53,6 +53,8 @@ public:
     virtual int Listen(int backlog) = 0;
     // The calling thread's last system error number.
     virtual int GetLastError() = 0;
+    // Adds the non-blocking flag; 1 = done, 0 = failed (the socket is then closed).
+    virtual int SetNonBlocking() = 0;
 
     int GetSocket() const { return m_socket; }
     int GetKind() const { return m_kind; }

@@ -259,6 +259,7 @@ int VQXTcpConnect::RecvData(char** out) {
                     ? SSL_read(m_tls, m_recvBuffer, kRecvBufferSize)
                     : m_socket->Recv(m_recvBuffer, kRecvBufferSize, 0);
     if (count > 0) {
+        m_recvFilled = count;
         VQ_TRACE(kLogDetail, "Received [%d] bytes.", count);
         *out = m_recvBuffer;
     } else if (count == 0) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "BaseLib/VQXProxyEvent.h"
+
+namespace VQBaseLib {
+
+// Bytes a hop received (type 5): an owned copy followed by one zero byte, null when empty.
+class VQXProxyEventReceiveData : public VQXProxyEvent {
+public:
+    // A copy of len bytes at data; no data and size 0 for len <= 0.
+    VQXProxyEventReceiveData(const char* data, int len);
+    VQXProxyEventReceiveData(const VQXProxyEventReceiveData& other);
+    ~VQXProxyEventReceiveData() override;
+    VQXProxyEventReceiveData& operator=(const VQXProxyEventReceiveData&) = delete;
+
+    VQXProxyEventReceiveData* Clone() const override;
+
+    const char* GetData() const { return m_data; }
+    int GetSize() const { return m_size; }
+
+private:
+    char* m_data = nullptr;
+    int m_size = 0;
+};
+
+} // namespace VQBaseLib
