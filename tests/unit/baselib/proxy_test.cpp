@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::drain;
@@ -79,18 +80,11 @@ public:
     int BeginDisconnect() override { return m_next->BeginDisconnect(); }
 };
 
-class Proxy : public ::testing::Test {
+class Proxy : public baselib_test::FrozenClockTest {
 protected:
-    void SetUp() override {
-        static uint64_t base = 0;
-        base += 1000000;
-        VQ_API_TEST_SET_TIME(base);
-        Log::SetLogLevel(kLogDetail);
-        sink.take();
-    }
     void TearDown() override {
         if (peer >= 0) close(peer);
-        VQ_API_TEST_CLEAR_TIME();
+        FrozenClockTest::TearDown();
     }
 
     std::unique_ptr<VQXProxy> direct(int port) {
@@ -115,7 +109,6 @@ protected:
         return nullptr;
     }
 
-    baselib_test::LogSink& sink = baselib_test::LogSink::install();
     std::vector<baselib_test::LoggedLine> lines;
     LoopbackListener listener;
     ProxyRecorder recorder;

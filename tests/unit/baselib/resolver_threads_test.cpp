@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::LoggedLine;
@@ -24,19 +25,15 @@ const std::string kRunning = "The gethostbyname thread is running.";
 
 // Every test starts on a fresh frozen clock far past the previous test's lookups, holds one
 // socket so the resolver cache lives for the test, and empties the cache by dropping it.
-class Resolver : public ::testing::Test {
+class Resolver : public baselib_test::FrozenClockTest {
 protected:
     void SetUp() override {
-        static uint64_t base = 0;
-        base += 1000000;
-        VQ_API_TEST_SET_TIME(base);
-        Log::SetLogLevel(kLogDetail);
+        FrozenClockTest::SetUp();
         keeper = std::make_unique<VQXSockAndroidImp>();
-        sink.take();
     }
     void TearDown() override {
         keeper.reset();
-        VQ_API_TEST_CLEAR_TIME();
+        FrozenClockTest::TearDown();
     }
 
     // Queries until the lookup thread has delivered; the clock stands still meanwhile.
@@ -67,7 +64,6 @@ protected:
         return static_cast<int>(std::count(texts.begin(), texts.end(), message));
     }
 
-    baselib_test::LogSink& sink = baselib_test::LogSink::install();
     std::unique_ptr<VQXSockAndroidImp> keeper;
 };
 

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::drain;
@@ -26,18 +27,11 @@ using baselib_test::stepUntil;
 namespace {
 
 // A TCP session against a loopback server, on a frozen clock (no connect limit runs out).
-class Session : public ::testing::Test {
+class Session : public baselib_test::FrozenClockTest {
 protected:
-    void SetUp() override {
-        static uint64_t base = 0;
-        base += 1000000;
-        VQ_API_TEST_SET_TIME(base);
-        Log::SetLogLevel(kLogDetail);
-        sink.take();
-    }
     void TearDown() override {
         if (peer >= 0) close(peer);
-        VQ_API_TEST_CLEAR_TIME();
+        FrozenClockTest::TearDown();
     }
 
     std::unique_ptr<VQXSessionTcp> makeSession(int port) {
@@ -62,7 +56,6 @@ protected:
         return false;
     }
 
-    baselib_test::LogSink& sink = baselib_test::LogSink::install();
     LoopbackListener listener;
     SessionRecorder recorder;
     int peer = -1;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::LoggedLine;
@@ -22,16 +23,8 @@ using baselib_test::LoopbackListener;
 namespace {
 
 // Plain connections on a frozen clock (no limit runs out while loopback settles).
-class TcpConnect : public ::testing::Test {
+class TcpConnect : public baselib_test::FrozenClockTest {
 protected:
-    void SetUp() override {
-        static uint64_t base = 0;
-        base += 1000000;
-        VQ_API_TEST_SET_TIME(base);
-        Log::SetLogLevel(kLogDetail);
-        sink.take();
-    }
-    void TearDown() override { VQ_API_TEST_CLEAR_TIME(); }
 
     // Steps Connect until it reports the connection or the attempt failed; the steps that
     // reported 0 before it are counted.
@@ -53,7 +46,6 @@ protected:
         return nullptr;
     }
 
-    baselib_test::LogSink& sink = baselib_test::LogSink::install();
     std::vector<LoggedLine> lines;
 };
 

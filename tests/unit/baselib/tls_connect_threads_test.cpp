@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using namespace baselib_test;
@@ -69,7 +70,7 @@ private:
 
 // One CA configured for the test program, a second one nobody trusts; the clock stands still so
 // only the tests that advance it reach the handshake limit.
-class TlsConnect : public ::testing::Test {
+class TlsConnect : public baselib_test::FrozenClockTest {
 protected:
     static void SetUpTestSuite() {
         dir = new TempDir();
@@ -84,14 +85,9 @@ protected:
         delete dir;
     }
     void SetUp() override {
-        static uint64_t base = 0;
-        base += 1000000;
-        VQ_API_TEST_SET_TIME(base);
-        Log::SetLogLevel(kLogDetail);
+        FrozenClockTest::SetUp();
         Configuration::Instance()->SetForceTrust(0);
-        sink.take();
     }
-    void TearDown() override { VQ_API_TEST_CLEAR_TIME(); }
 
     // A TLS connection; the clock moves past the resolver's spacing, since each connection that
     // goes empties the resolver cache.
@@ -124,7 +120,6 @@ protected:
     static TempDir* dir;
     static EVP_PKEY* caKey;
     static X509* ca;
-    LogSink& sink = LogSink::install();
 };
 
 TempDir* TlsConnect::dir = nullptr;
