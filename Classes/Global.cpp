@@ -6,6 +6,7 @@
 #include "Classes/CGameData.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/ErrorLogFile.h"
+#include "Classes/network/CNetWork.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventCustom.h"
@@ -74,6 +75,8 @@ Global::Global() : m_eventQueue(new VQBaseLib::ThreadSafeBlockQueue<ClientEvent*
 Global::~Global() {
     delete m_gameData;
     m_gameData = nullptr;
+    delete m_netWork;
+    m_netWork = nullptr;
     // The scheduler and the dispatcher outlive this object: leave neither a
     // callback into freed memory.
     eng::Director* director = eng::Director::getInstance();
@@ -110,6 +113,7 @@ void Global::DrainEventQueue() {
 
 void Global::MainLoop(float dt) {
     if (dt > 1.0f) eng::log("Global::Loop %f", dt);
+    GetNetWork()->Update();
     while (m_eventQueue->Dequeue(m_currentEvent, 0) == 0) {
         DequeueEvent(m_currentEvent);
         delete m_currentEvent;
@@ -135,6 +139,17 @@ CGameData* Global::GetGameData() {
     if (!m_gameData) m_gameData = new CGameData();
     return m_gameData;
 }
+
+CNetWork* Global::GetNetWork() {
+    if (!m_netWork) m_netWork = new CNetWork();
+    return m_netWork;
+}
+
+int Global::ConnectNetWork(const char* host, unsigned short port) {
+    return GetNetWork()->SendToCreateConnection(host ? host : "", port);
+}
+
+void Global::Disconnect() { GetNetWork()->Disconnect(); }
 
 eng::LuaEngine* Global::GetLuaEngine() {
     if (!m_luaEngine) {

@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 
 class CGameData;
+class CNetWork;
 
 namespace eng {
 class EventCustom;
@@ -23,7 +24,8 @@ public:
     // Destroys the singleton; the next sGlobal() makes a new one.
     static void Destroy();
 
-    // One tick: dispatches every queued event, in the order queued.
+    // One tick: the game-server connection's step (which may queue one
+    // connection event), then every queued event, in the order queued.
     void MainLoop(float dt);
     // Queues an event for the next tick; any thread. Returns the status of
     // the queue's wake-up signal (0 on success).
@@ -33,6 +35,13 @@ public:
 
     // The game data store, created on first use and owned by this object.
     CGameData* GetGameData();
+    // The game-server connection, created on first use and owned by this object.
+    CNetWork* GetNetWork();
+    // Asks the game-server connection to connect to host and port (an empty or
+    // null host: the last ones given); 1 = connecting.
+    int ConnectNetWork(const char* host, unsigned short port);
+    // Stops the game-server connection.
+    void Disconnect();
     // The engine's Lua engine, installed as the current script engine on first use.
     eng::LuaEngine* GetLuaEngine();
     // require()s the script module `name` (no extension); null does nothing.
@@ -58,9 +67,9 @@ private:
     void RegisterCustomEvents();
     void DrainEventQueue();
 
-    // The game-server connection and the resource manager join these members
-    // as those subsystems land.
+    // The resource manager joins these members when that subsystem lands.
     CGameData* m_gameData = nullptr;
+    CNetWork* m_netWork = nullptr;
     eng::LuaEngine* m_luaEngine = nullptr;
     VQBaseLib::ThreadSafeBlockQueue<ClientEvent*>* m_eventQueue;
     ClientEvent* m_currentEvent = nullptr;

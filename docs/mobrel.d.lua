@@ -243,6 +243,48 @@ function CFileIoFun:removeFile(arg1) end
 ---@return table
 function CFileIoFun:loadXmlFile(arg1) end
 
+---@class sNetWork
+sNetWork = {}
+--- start connecting (no address: the last one again); outcome: event 1000 or 1004
+---@param arg1 string
+---@param arg2 integer
+---@return boolean
+---@overload fun(): boolean
+---@overload fun(arg1: string): boolean
+function sNetWork:connect(arg1, arg2) end
+--- stop the connection, dropping what is undelivered
+function sNetWork:disconnect() end
+--- queue a message for sending (code 0 keeps the request code); false when refused
+---@param arg1 userdata
+---@param arg2 integer
+---@return boolean
+function sNetWork:SendMsg(arg1, arg2) end
+--- the message being delivered; nil outside PressNetWorkMsg
+---@return userdata
+function sNetWork:GetMsgInterface() end
+--- set the current request code
+---@param arg1 integer
+function sNetWork:SetNetCode(arg1) end
+--- the current request code
+---@return integer
+function sNetWork:GetNetCode() end
+--- the network library's log level, 0-5
+---@param arg1 integer
+function sNetWork:SetNetLogLev(arg1) end
+--- the layout of mode and action (first or second), nil without one
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 boolean
+---@return string
+function sNetWork:GetNetProtocol(arg1, arg2, arg3) end
+--- reload network/Protocol.xml
+function sNetWork:LoadNetConf() end
+--- inflate the delivered message if compressed; log when it has no layout
+---@return integer
+function sNetWork:DecodeMsg() end
+--- no effect
+function sNetWork:EncodeMsg() end
+
 ---@class CallFunManager
 CallFunManager = {}
 --- store a callback function; returns its index for native widgets (1, 2, ...)

@@ -12,3 +12,4 @@ const eng::BindingClass& CSpriteBaseFunBinding();
 const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
 const eng::BindingClass& CFileIoFunBinding();
+const eng::BindingClass& sNetWorkBinding();

@@ -11,6 +11,7 @@ const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
         &CMsgBinding(),
         &sBaseFunBinding(),
         &CFileIoFunBinding(),
+        &sNetWorkBinding(),
     };
     return classes;
 }

@@ -37,14 +37,18 @@ function DequeueEvent(code) note('DequeueEvent(' .. code .. ')') end
 function _G_GET_CALLSTACK() note('_G_GET_CALLSTACK') return 'STACK TEXT' end
 )";
 
-// A Global on a fresh Lua engine and director, with the writable directory
-// in a temporary directory and the recording scripts loaded.
+// A Global (and its game-server connection) on a fresh Lua engine and
+// director, with the writable directory in a temporary directory and the
+// recording scripts loaded.
 class ScriptedGlobalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(eng::FileUtils::getInstance()->setWritablePath(dir.path()));
         Run(kRecordingScripts);
         global = sGlobal();
+        // The connection, made now so that the first tick's output is the
+        // tick's own, finds no protocol file: one log line.
+        StdoutOf([&] { global->GetNetWork(); });
     }
 
     void TearDown() override {

@@ -216,7 +216,9 @@ TEST_F(AppDelegateTest, DestroyEndsTheAudioAndTheGlobal) {
     ActivityBridge::onResume();
     EXPECT_EQ(music(), MusicState::Ended);
 
-    EXPECT_EQ(StdoutOf([] { sGlobal()->MainLoop(0.02f); }), "");
+    // The new Global's first tick makes its connection, which finds no
+    // protocol file here; no event of the old one is dispatched.
+    EXPECT_EQ(StdoutOf([] { sGlobal()->MainLoop(0.02f); }), "[QVR]:Load protocol failed\n");
 }
 
 } // namespace

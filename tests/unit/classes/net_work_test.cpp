@@ -1,0 +1,246 @@
+#include "Classes/network/CNetWork.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BaseLib/Log.h"
+#include "BaseLib/LogEvent.h"
+#include "Classes/CMsg.h"
+#include "Classes/lua/lua_mobrel_auto.h"
+#include "Classes/network/CNetWorkBaseEvent.h"
+#include "tests/unit/baselib/LoopbackListener.h"
+#include "tests/unit/classes/ClassesTesting.h"
+
+namespace {
+
+using baselib_test::LoopbackListener;
+using mobrel_test::StdoutOf;
+using CallList = std::vector<std::string>;
+
+// Each delivered message is noted with its size and mode.
+const char kMessageRecorder[] = R"(
+function PressNetWorkMsg()
+    local msg = sNetWork:GetMsgInterface()
+    note('msg ' .. msg:GetSize() .. ' mode ' .. msg:GetMode())
+end
+)";
+
+bool Readable(int fd) {
+    pollfd watched{fd, POLLIN, 0};
+    return poll(&watched, 1, 0) == 1;
+}
+
+class NetWorkTest : public mobrel_test::ScriptedGlobalTest {
+protected:
+    void SetUp() override {
+        ScriptedGlobalTest::SetUp();
+        register_all_mobrel(L());
+        lua_settop(L(), 0);
+        Run(kMessageRecorder);
+        net = global->GetNetWork();
+    }
+
+    void TearDown() override {
+        for (int fd : accepted) close(fd);
+        ScriptedGlobalTest::TearDown();
+    }
+
+    // Runs main-loop ticks until done() holds after one (at most 10 s); the
+    // number of ticks run, or -1 when done() never held.
+    int TickUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int tick = 1; std::chrono::steady_clock::now() < deadline; ++tick) {
+            global->MainLoop(0.016f);
+            if (done()) return tick;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return -1;
+    }
+
+    // Ticks until the script saw call; the calls seen on the way, call last.
+    CallList TickUntilCall(const std::string& call) {
+        CallList seen;
+        TickUntil([&] {
+            for (const std::string& each : Calls()) seen.push_back(each);
+            return !seen.empty() && seen.back() == call;
+        });
+        return seen;
+    }
+
+    // Connects to the listener and ticks until the script saw event 1000.
+    void ConnectTo(LoopbackListener& listener) {
+        ASSERT_EQ(net->SendToCreateConnection("127.0.0.1", listener.port()), 1);
+        ASSERT_EQ(TickUntilCall("DequeueEvent(1000)").back(), "DequeueEvent(1000)");
+        accepted.push_back(listener.acceptOne());
+    }
+
+    static void Write(int fd, const std::string& bytes) {
+        ASSERT_EQ(send(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    }
+
+    CNetWork* net = nullptr;
+    std::vector<int> accepted;
+};
+
+TEST_F(NetWorkTest, SendingWithoutAConnectionIsRefusedAndLogged) {
+    VQBaseLib::Log::SetLogLevel(VQBaseLib::kLogFailure);
+    std::string out = StdoutOf([&] { EXPECT_EQ(net->SendReuqest("abcde", 42), 0); });
+    EXPECT_NE(out.find("SendRequest error: session is NULL!!!"), std::string::npos) << out;
+    EXPECT_EQ(net->GetCurrentReqOpcode(), 42);  // the code is taken even so
+}
+
+TEST_F(NetWorkTest, RequestsReachTheServerAndTooLongOnesAreRefused) {
+    LoopbackListener listener;
+    ConnectTo(listener);
+    CMsg* msg = CMsg::CreateMsgByType(12, 3);
+    msg->WriteInt(258, 2);
+    EXPECT_EQ(net->SendReuqest(reinterpret_cast<const char*>(msg->GetBytes()),
+                               static_cast<int>(msg->GetSize()), 7),
+              1);
+    msg->Release();
+    std::string tooLong(CNetWork::kMaxRequest + 1, 'x');
+    std::string out = StdoutOf([&] { EXPECT_EQ(net->SendReuqest(tooLong, 0), 0); });
+    EXPECT_NE(out.find("[qvr]SendRequest error: a request holds 0 to 65535 bytes, refused"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(net->GetCurrentReqOpcode(), 7);
+
+    std::string received;
+    TickUntil([&] {
+        char bytes[64];
+        while (Readable(accepted[0])) {
+            ssize_t n = recv(accepted[0], bytes, sizeof bytes, 0);
+            if (n <= 0) break;
+            received.append(bytes, static_cast<size_t>(n));
+        }
+        return received.size() >= 7;
+    });
+    EXPECT_EQ(received, std::string("\x00\x05\x0c\x03\x00\x01\x02", 7));
+}
+
+TEST_F(NetWorkTest, MessagesOfATickAreAllDeliveredAndTheMessageExistsOnlyDuringTheCall) {
+    LoopbackListener listener;
+    ConnectTo(listener);
+    Write(accepted[0], std::string("\x00\x03\x01\x02\x00", 5) + std::string("\x00\x04\x09\x01\x00\x07", 6));
+    CallList seen = TickUntilCall("msg 6 mode 9");
+    EXPECT_EQ(seen, (CallList{"msg 5 mode 1", "msg 6 mode 9"}));
+    EXPECT_EQ(net->GetMsgInterface(), nullptr);
+}
+
+TEST_F(NetWorkTest, ServerCloseIsEvent1005InTheTickAfterTheConnect) {
+    LoopbackListener listener;
+    ASSERT_EQ(net->SendToCreateConnection("127.0.0.1", listener.port()), 1);
+    int connectedTick = -1, closedTick = -1;
+    bool closedBeforeConnectedTick = false;
+    TickUntil([&, tick = 0]() mutable {
+        ++tick;
+        for (const std::string& call : Calls()) {
+            if (call == "DequeueEvent(1000)") connectedTick = tick;
+            if (call == "DequeueEvent(1005)") closedTick = tick;
+        }
+        if (accepted.empty() && Readable(listener.fd())) {
+            close(listener.acceptOne());
+            accepted.push_back(dup(0));  // keeps TearDown's close balanced
+            closedBeforeConnectedTick = connectedTick < 0;
+        }
+        return closedTick > 0;
+    });
+    ASSERT_GT(connectedTick, 0);
+    ASSERT_GT(closedTick, connectedTick);
+    if (closedBeforeConnectedTick) {
+        EXPECT_EQ(closedTick, connectedTick + 1);
+    }
+}
+
+TEST_F(NetWorkTest, ARefusedConnectIsEvent1004) {
+    ASSERT_EQ(net->SendToCreateConnection("127.0.0.1", baselib_test::unusedPort()), 1);
+    EXPECT_EQ(TickUntilCall("DequeueEvent(1004)"), CallList{"DequeueEvent(1004)"});
+}
+
+TEST_F(NetWorkTest, AtMostOneConnectionEventIsForwardedPerTick) {
+    for (EventType type : {NET_EVENT_CONNECTED, NET_EVENT_SOCKET_IO_ERROR, NET_EVENT_REMOTE_DISCONNECT}) {
+        CNetWorkBaseEvent event(type);
+        net->Dispatch(event);
+    }
+    CallList perTick;
+    for (int tick = 0; tick < 4; ++tick) {
+        global->MainLoop(0.016f);
+        CallList calls = Calls();
+        perTick.push_back(calls.empty() ? "-" : calls.front());
+        EXPECT_LE(calls.size(), 1u);
+    }
+    EXPECT_EQ(perTick, (CallList{"DequeueEvent(1000)", "DequeueEvent(1004)", "DequeueEvent(1005)", "-"}));
+}
+
+TEST_F(NetWorkTest, ConnectingAgainDiscardsQueuedEventsAndAnEmptyAddressReusesTheLastOne) {
+    LoopbackListener listener;
+    ConnectTo(listener);
+    net->HandleDisconnect();  // as if the server had closed: 1005 queued
+    ASSERT_EQ(net->SendToCreateConnection("", 0), 1);
+    EXPECT_EQ(net->GetServerAddr(), "127.0.0.1");
+    EXPECT_EQ(net->GetServerPort(), listener.port());
+    EXPECT_EQ(TickUntilCall("DequeueEvent(1000)"), CallList{"DequeueEvent(1000)"});
+    accepted.push_back(listener.acceptOne());
+    EXPECT_GE(accepted.back(), 0);
+}
+
+TEST_F(NetWorkTest, DisconnectDropsUndeliveredMessagesEventsAndBufferedBytes) {
+    const std::string whole("\x00\x03\x01\x01\x00", 5), half("\x00\x09\x01", 3);
+    net->HandleDataRecv((whole + half).data(), 8);
+    CNetWorkBaseEvent event(NET_EVENT_CONNECTED);
+    net->Dispatch(event);
+    EXPECT_EQ(net->GetReceiveCount(), 3);
+    EXPECT_EQ(net->Disconnect(), 1);
+    EXPECT_EQ(net->GetReceiveCount(), 0);
+    global->MainLoop(0.016f);
+    EXPECT_EQ(Calls(), CallList{});
+}
+
+TEST_F(NetWorkTest, ARequestTimeoutIsEvent1003WithTheRequestCode) {
+    net->SetCurrentReqOpcode(31);
+    net->SetNeedRespOpcode(32);
+    VQBaseLib::VQXEvent fired(-1);
+    net->OnRequestTimeout(*net, fired);
+    EXPECT_EQ(net->GetCurrentReqOpcode(), 0);
+    EXPECT_EQ(net->GetNeedRespOpcode(), 0);
+    global->MainLoop(0.016f);
+    EXPECT_EQ(Calls(), CallList{"DequeueEvent(1003)"});
+}
+
+TEST(NetWorkEvent, ClonesAndAssignmentsCarryEveryField) {
+    CNetWorkBaseEvent event(NET_EVENT_REQUEST_TIMEOUT);
+    event.SetNetCode(9);
+    event.SetErrName("name");
+    event.SetOriginalData("data");
+    event.SetErrReason("network time out");
+    std::unique_ptr<CNetWorkBaseEvent> clone(event.Clone());
+    CNetWorkBaseEvent assigned(NET_EVENT_CONNECTED);
+    assigned = event;
+    for (const CNetWorkBaseEvent* copy : {clone.get(), &assigned}) {
+        EXPECT_EQ(copy->GetNetCode(), 9);
+        EXPECT_EQ(copy->GetErrName(), "name");
+        EXPECT_EQ(copy->GetOriginalData(), "data");
+        EXPECT_EQ(copy->GetErrReason(), "network time out");
+    }
+    EXPECT_EQ(clone->GetType(), NET_EVENT_REQUEST_TIMEOUT);
+    EXPECT_EQ(assigned.GetType(), NET_EVENT_CONNECTED);
+}
+
+TEST(NetWorkLog, LibraryLinesCarryTimeSenderLevelAndMessage) {
+    VQBaseLib::LogEvent event("Session::Run[LINE:12]", "connected", 4);
+    std::string out = StdoutOf([&] { PrintfLog(VQBaseLib::VQXSingleton<VQBaseLib::Log>::Instance(), event); });
+    // Once through the engine log, once with "\r\n".
+    const std::string line = R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] Session::Run\[LINE:12\]\tmsg\[4\]:connected)";
+    EXPECT_TRUE(std::regex_match(out, std::regex(line + "\n" + line + "\r\n"))) << out;
+}
+
+} // namespace
