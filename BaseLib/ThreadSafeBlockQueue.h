@@ -48,6 +48,12 @@ public:
     int Dequeue(T& out, long timeoutSeconds) {
         m_mutex.Lock();
         while (m_container.empty()) {
+            // The deadline has passed already: polling takes no system call, and the game's
+            // frame polls its queues this way many times per frame.
+            if (timeoutSeconds <= 0) {
+                m_mutex.Unlock();
+                return 1;
+            }
             timespec deadline{std::time(nullptr) + timeoutSeconds, 0};
             int rc = pthread_cond_timedwait(&m_cond, m_mutex.NativeHandle(), &deadline);
             if (rc == ETIMEDOUT) {
