@@ -8,6 +8,7 @@ end
 -- Event codes from the main loop's queue (connection events arrive here).
 function DequeueEvent(code)
     print("[demo] DequeueEvent " .. tostring(code))
+    require("publicscript.online").event(code)
 end
 
 -- Event 100: the player asked to leave.

@@ -69,8 +69,16 @@ local steps = {
         show_message_and_store()
     end,
     [7] = function()
-        print("[demo] frame 7: done")
-        host.quit(0)
+        print("[demo] frame 7: online, against the game server")
+        local online = require "publicscript.online"
+        local started = online.start(function(status)
+            print("[demo] done")
+            host.quit(status)
+        end)
+        if not started then
+            print("[demo] no game server given (MOBREL_GAME_PORT); done")
+            host.quit(0)
+        end
     end,
 }
 
@@ -79,5 +87,9 @@ function start_walkthrough()
     host.on_frame(function(frame)
         local step = steps[frame]
         if step then step() end
+        if require("publicscript.online").overdue() then
+            print("[demo] the game server did not answer in time")
+            host.quit(1)
+        end
     end)
 end

@@ -1,0 +1,27 @@
+#pragma once
+
+// The program's options:
+//   mobrel-devserver [--port N] [--port-file FILE] [--verbose] [--help]
+//                    [-- COMMAND [ARGS...]]
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+struct CommandLine {
+    uint16_t port = 0;
+    std::string portFile;
+    bool verbose = false;
+    bool help = false;
+    // The command to run against the server; empty to serve until a signal.
+    std::vector<std::string> command;
+
+    // Fills options from argv. False with a one-line reason in error.
+    static bool parse(int argc, const char* const* argv, CommandLine& options, std::string& error);
+    // The --help text.
+    static const char* usage();
+};
+
+} // namespace devserver

@@ -1,0 +1,53 @@
+// The game server's handling of one client's byte stream, without sockets:
+// the input is cut into chunks (each chunk's first byte says how long it
+// is) and fed to a client session the way reads would deliver it, the
+// output drained between chunks as a socket would take it. A second
+// logged-in client receives the broadcasts. Whatever the bytes, the
+// session either answers or refuses the client; it must never overrun.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "devserver/ClientSession.h"
+#include "devserver/GameProtocol.h"
+
+namespace {
+
+// Writes out everything queued, handling what was held back meanwhile.
+bool drain(devserver::ClientSession& session) {
+    while (!session.output().empty()) {
+        std::string_view next = session.output().front();
+        session.output().consume(next.size());
+        if (!session.handleBuffered()) return false;
+    }
+    return true;
+}
+
+std::string loginFrame() {
+    std::string frame = {0, 39, 1, 1, 0};
+    frame += "watcher";
+    frame.resize(5 + 32 + 4, '\0');
+    return frame;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    devserver::GameProtocol protocol;
+    devserver::ClientSession watcher(1, protocol);
+    std::string login = loginFrame();
+    watcher.receive(login.data(), login.size());
+    devserver::ClientSession client(2, protocol);
+    size_t at = 0;
+    while (at < size) {
+        size_t chunk = std::min<size_t>(size - at - 1, size_t{data[at]} + 1);
+        const char* bytes = reinterpret_cast<const char*>(data + at + 1);
+        at += chunk + 1;
+        if (!client.receive(bytes, chunk) || !drain(client)) break;
+        drain(watcher);
+        if (client.closing()) break;
+    }
+    return 0;
+}
