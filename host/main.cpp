@@ -5,6 +5,7 @@
 // reaches the engine through the Java renderer, as on a device.
 
 #include <cstdio>
+#include <lua.hpp>
 #include <sys/stat.h>
 
 #include "engine/jni/JniHelper.h"
@@ -107,8 +108,17 @@ int main(int argc, char** argv) {
     if (!error.empty()) return Fail(error);
 
     // The host's table exists before the first script runs.
+    lua_State* lua = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
     HostScriptTable host;
-    host.install(eng::LuaEngine::getInstance()->getLuaStack()->getLuaState());
+    host.install(lua);
+#ifdef MOBREL_HOST_INTERPRET_ONLY
+    // Sanitized hosts trace every allocation with the slow unwinder (see
+    // JvmSanitizerOptions.cpp). LuaJIT registers unwind tables for the code it
+    // compiles, and the unwinder's first look at a new table allocates under
+    // the unwinder's own lock, which that traced allocation then waits for
+    // forever: such runs interpret the scripts instead.
+    luaJIT_setmode(lua, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+#endif
     JavaActivity activity;
     error = activity.open(jvm.env(), eng::FileUtils::getInstance()->getWritablePath());
     if (!error.empty()) return Fail(error);

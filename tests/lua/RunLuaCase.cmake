@@ -4,14 +4,24 @@
 #   -DARGS=<extra host arguments> -DSTATUS=<expected exit status>
 #   -DEXPECT=<texts that must appear in this order>
 #   -DABSENT=<texts that must not appear>
-# ARGS, EXPECT and ABSENT are lists joined with "|".
-foreach(list ARGS EXPECT ABSENT)
+#   -DENV=<VAR=value settings for the host>
+#   -DSERVER=<mobrel-devserver>: run the host against a fresh game server,
+#    which tells it its port (MOBREL_GAME_PORT) and stops with it
+# ARGS, EXPECT, ABSENT and ENV are lists joined with "|".
+foreach(list ARGS EXPECT ABSENT ENV)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+set(command "${HOST}" --writable "${WORK}/writable" ${ARGS} "${ROOT}")
+if(ENV)
+  set(command "${CMAKE_COMMAND}" -E env ${ENV} ${command})
+endif()
+if(SERVER)
+  set(command "${SERVER}" -- ${command})
+endif()
 execute_process(
-  COMMAND "${HOST}" --writable "${WORK}/writable" ${ARGS} "${ROOT}"
+  COMMAND ${command}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
 set(output "${out}${err}")
 message("${output}")

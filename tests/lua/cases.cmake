@@ -56,3 +56,13 @@ foreach(format zlib gzip)
 endforeach()
 mobrel_add_lua_test(fileio_functions ROOT ${CASES}/fileio ARGS --frames 1
   EXPECT "is not a valid property list" "fileio ok" ABSENT "FAIL")
+foreach(case framing large)
+  mobrel_add_lua_test(network_${case} ROOT ${CASES}/network GAME_SERVER ENV MOBREL_CASE=${case}
+    EXPECT "${case} ok" ABSENT "FAIL")
+endforeach()
+# The line for a message without a layout is GBK text; its numbers are ASCII.
+mobrel_add_lua_test(network_compressed ROOT ${CASES}/network GAME_SERVER ENV MOBREL_CASE=compressed
+  EXPECT ",mode = 7 , action = 7" "compressed ok" ABSENT "FAIL" "mode = 0 , action = 2")
+mobrel_add_lua_test(network_connection ROOT ${CASES}/network GAME_SERVER ENV MOBREL_CASE=connection
+  EXPECT "[qvr]SendRequest error: a request holds 0 to 65535 bytes, refused" "connection ok"
+  ABSENT "FAIL")
