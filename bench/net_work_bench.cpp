@@ -7,9 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
 #include <lua.hpp>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include "Classes/Global.h"
 #include "Classes/network/CNetWork.h"
 #include "bench/BenchRatio.h"
+#include "bench/LoopbackServer.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
 
@@ -28,14 +27,6 @@ namespace {
 
 const int kMessageSize = 32;
 const int kBatch = 10000;
-
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    return address;
-}
 
 // 32-byte messages (mode 1, action 2) back to back.
 std::string MessageStream(int count) {
@@ -52,40 +43,21 @@ std::string MessageStream(int count) {
 
 // Accepts one client and writes whole message streams to it until it
 // closes; with `idle`, writes nothing and waits for the close.
-class StreamingServer {
+class StreamingServer : public mobrel_bench::LoopbackServer {
 public:
-    explicit StreamingServer(bool idle = false) : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address = loopback(0);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_fd, 1);
-        socklen_t length = sizeof address;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_writer = std::thread([this, idle] { Serve(idle); });
-    }
-    ~StreamingServer() {
-        m_writer.join();
-        close(m_fd);
-    }
-    int port() const { return m_port; }
+    explicit StreamingServer(bool idle = false)
+        : LoopbackServer([idle](int client) { idle ? WaitForClose(client) : Stream(client); }) {}
 
 private:
-    void Serve(bool idle) {
-        int client = accept(m_fd, nullptr, nullptr);
+    static void WaitForClose(int client) {
         char byte;
-        if (idle) {
-            recv(client, &byte, 1, 0);
-        } else {
-            const std::string stream = MessageStream(4096);
-            while (send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0) {
-            }
-        }
-        close(client);
+        recv(client, &byte, 1, 0);
     }
-
-    int m_fd;
-    int m_port = 0;
-    std::thread m_writer;
+    static void Stream(int client) {
+        const std::string stream = MessageStream(4096);
+        while (send(client, stream.data(), stream.size(), MSG_NOSIGNAL) > 0) {
+        }
+    }
 };
 
 lua_State* CountingScripts() {
@@ -135,9 +107,7 @@ BENCHMARK(BM_NetWorkToScript)->UseRealTime();
 // recv() of up to 102,400 bytes, as the session reads, framed by hand.
 void BM_RawReadLoop(benchmark::State& state) {
     StreamingServer server;
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(server.port());
-    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int fd = mobrel_bench::ConnectToLoopback(server.port());
     static unsigned char buffer[512000];
     size_t count = 0;
     long framed = 0, target = 0;
@@ -176,9 +146,7 @@ BENCHMARK(BM_IdleUpdate);
 // The system call an idle tick stands on: polling the socket once.
 void BM_RawIdlePoll(benchmark::State& state) {
     StreamingServer server(true);
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(server.port());
-    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int fd = mobrel_bench::ConnectToLoopback(server.port());
     for (auto _ : state) {
         pollfd watched{fd, POLLIN | POLLOUT, 0};
         benchmark::DoNotOptimize(poll(&watched, 1, 0));

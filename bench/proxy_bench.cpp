@@ -8,10 +8,9 @@
 #include "BaseLib/VQXProxyEvent.h"
 #include "BaseLib/VQXProxyNone.h"
 #include "bench/BenchRatio.h"
+#include "bench/LoopbackServer.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,42 +24,15 @@ namespace {
 
 using namespace VQBaseLib;
 
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    return address;
-}
-
 // A loopback server that accepts one client and reads until it closes.
-class DrainingServer {
+class DrainingServer : public mobrel_bench::LoopbackServer {
 public:
-    DrainingServer() : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address = loopback(0);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_fd, 1);
-        socklen_t length = sizeof address;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_reader = std::thread([this] {
-            int client = accept(m_fd, nullptr, nullptr);
-            char chunk[65536];
-            while (recv(client, chunk, sizeof chunk, 0) > 0) {
-            }
-            close(client);
-        });
-    }
-    ~DrainingServer() {
-        m_reader.join();
-        close(m_fd);
-    }
-    int port() const { return m_port; }
-
-private:
-    int m_fd;
-    int m_port = 0;
-    std::thread m_reader;
+    DrainingServer()
+        : LoopbackServer([](int client) {
+              char chunk[65536];
+              while (recv(client, chunk, sizeof chunk, 0) > 0) {
+              }
+          }) {}
 };
 
 // Counts the hop's connect and data-sent events.
@@ -97,9 +69,7 @@ void BM_ProxyNone(benchmark::State& state) {
 void BM_RawSocket(benchmark::State& state) {
     const std::string message(static_cast<size_t>(state.range(0)), 'm');
     DrainingServer server;
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(server.port());
-    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int fd = mobrel_bench::ConnectToLoopback(server.port());
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     for (auto _ : state) {
         size_t offset = 0;
