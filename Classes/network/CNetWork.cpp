@@ -177,8 +177,9 @@ void CNetWork::OnRequestTimeout(NetEventDispatcher&, VQXEvent&) {
 }
 
 int CNetWork::HandleDataRecv(const char* data, int size) {
+    // Appending cuts every message the bytes complete.
     if (data && size > 0) m_receiveBuffer.Append(data, size);
-    return ProcessDataRecv();
+    return 1;
 }
 
 void CNetWork::HandleSocketIoError() {

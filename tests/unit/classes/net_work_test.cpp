@@ -140,16 +140,16 @@ TEST_F(NetWorkTest, ServerCloseIsEvent1005InTheTickAfterTheConnect) {
     LoopbackListener listener;
     ASSERT_EQ(net->SendToCreateConnection("127.0.0.1", listener.port()), 1);
     int connectedTick = -1, closedTick = -1;
-    bool closedBeforeConnectedTick = false;
+    bool serverClosed = false, closedBeforeConnectedTick = false;
     TickUntil([&, tick = 0]() mutable {
         ++tick;
         for (const std::string& call : Calls()) {
             if (call == "DequeueEvent(1000)") connectedTick = tick;
             if (call == "DequeueEvent(1005)") closedTick = tick;
         }
-        if (accepted.empty() && Readable(listener.fd())) {
+        if (!serverClosed && Readable(listener.fd())) {
             close(listener.acceptOne());
-            accepted.push_back(dup(0));  // keeps TearDown's close balanced
+            serverClosed = true;
             closedBeforeConnectedTick = connectedTick < 0;
         }
         return closedTick > 0;

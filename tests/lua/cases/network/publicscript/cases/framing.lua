@@ -32,7 +32,7 @@ netkit.run("framing", function()
     netkit.clear()
     local split = netkit.wire(3, 4, ("d"):rep(100))
     netkit.pieces(split, { cuts = { 1, 50 }, gap = 300 })
-    got = netkit.wait_messages(1)
+    netkit.wait_messages(1)
     netkit.frames(30)
     check(sizes(netkit.messages) == "105", "a message split in three arrives once: " .. sizes(netkit.messages))
 
