@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/app/Application.h"
 
 // The game's application delegate: launches the engine and the scripts, and
 // handles the activity going to the background and coming back.

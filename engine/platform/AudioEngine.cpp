@@ -18,13 +18,9 @@ const char* musicStateName(MusicState state) {
     return "unknown";
 }
 
-AudioEngine* AudioEngine::getInstance() {
-    return g_instance.get();
-}
+AudioEngine* AudioEngine::getInstance() { return g_instance.get(); }
 
-void AudioEngine::destroyInstance() {
-    g_instance.destroy();
-}
+void AudioEngine::destroyInstance() { g_instance.destroy(); }
 
 void AudioEngine::pauseBackgroundMusic() {
     changeMusicState(MusicState::Playing, MusicState::Paused);
@@ -34,9 +30,7 @@ void AudioEngine::resumeBackgroundMusic() {
     changeMusicState(MusicState::Paused, MusicState::Playing);
 }
 
-void AudioEngine::end() {
-    m_musicState.store(MusicState::Ended);
-}
+void AudioEngine::end() { m_musicState.store(MusicState::Ended); }
 
 void AudioEngine::changeMusicState(MusicState from, MusicState to) {
     m_musicState.compare_exchange_strong(from, to);

@@ -19,9 +19,7 @@ namespace {
 
 InstanceHolder<FileUtils> g_instance;
 
-bool isAbsolute(const std::string& path) {
-    return !path.empty() && path[0] == '/';
-}
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 std::string withTrailingSlash(const std::string& path) {
     return !path.empty() && path.back() == '/' ? path : path + '/';
@@ -124,13 +122,9 @@ Data readWholeFile(const std::string& path) {
 
 } // namespace
 
-FileUtils* FileUtils::getInstance() {
-    return g_instance.get();
-}
+FileUtils* FileUtils::getInstance() { return g_instance.get(); }
 
-void FileUtils::destroyInstance() {
-    g_instance.destroy();
-}
+void FileUtils::destroyInstance() { g_instance.destroy(); }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::vector<std::string> normalized;

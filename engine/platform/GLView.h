@@ -18,8 +18,7 @@ class GLView : public Ref {
 public:
     // The platform's view for this build, with a frame of the given size in
     // pixels; null when no GL context can be made (the reason is logged).
-    static GLView* create(const std::string& viewName, int frameWidth = 960,
-                          int frameHeight = 640);
+    static GLView* create(const std::string& viewName, int frameWidth = 960, int frameHeight = 640);
 
     const std::string& getViewName() const { return m_viewName; }
     Size getFrameSize() const { return m_frameSize; }

@@ -22,9 +22,7 @@ GLViewEGL* GLViewEGL::create(const std::string& viewName, int frameWidth, int fr
 
 GLViewEGL::GLViewEGL(const std::string& viewName, Size frameSize) : GLView(viewName, frameSize) {}
 
-GLViewEGL::~GLViewEGL() {
-    end();
-}
+GLViewEGL::~GLViewEGL() { end(); }
 
 namespace {
 

@@ -151,9 +151,7 @@ PlistValue readPlistFile(const std::string& name) {
     return Parse(reinterpret_cast<const char*>(data.bytes()), data.size(), name);
 }
 
-PlistValue readPlist(const std::string& xml) {
-    return Parse(xml.data(), xml.size(), "the text");
-}
+PlistValue readPlist(const std::string& xml) { return Parse(xml.data(), xml.size(), "the text"); }
 
 PlistValue readPlistArrayFile(const std::string& name) {
     PlistValue value = readPlistFile(name);

@@ -192,13 +192,9 @@ Values readSettingsFile(const std::string& path) {
 
 } // namespace
 
-UserDefault* UserDefault::getInstance() {
-    return g_instance.get();
-}
+UserDefault* UserDefault::getInstance() { return g_instance.get(); }
 
-void UserDefault::destroyInstance() {
-    g_instance.destroy();
-}
+void UserDefault::destroyInstance() { g_instance.destroy(); }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     return parsedOr(findValue(key), defaultValue, parseBool);

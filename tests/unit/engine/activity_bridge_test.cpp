@@ -1,15 +1,15 @@
-#include "engine/platform/ActivityBridge.h"
+#include "engine/app/ActivityBridge.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/platform/Application.h"
 #include "engine/script/LuaEngine.h"
 #include "tests/support/TrackedRef.h"
 

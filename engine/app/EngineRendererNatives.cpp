@@ -4,7 +4,7 @@
 
 #include <jni.h>
 
-#include "engine/platform/ActivityBridge.h"
+#include "engine/app/ActivityBridge.h"
 
 extern "C" {
 

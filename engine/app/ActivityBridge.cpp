@@ -1,8 +1,8 @@
-#include "engine/platform/ActivityBridge.h"
+#include "engine/app/ActivityBridge.h"
 
+#include "engine/app/Application.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Application.h"
 #include "engine/script/LuaEngine.h"
 
 namespace eng {
