@@ -16,9 +16,7 @@ constexpr size_t kLengthPrefix = 2;
 
 } // namespace
 
-ByteBuffer::ByteBuffer() {
-    m_storage.reserve(kReserved);
-}
+ByteBuffer::ByteBuffer() { m_storage.reserve(kReserved); }
 
 ByteBuffer::ByteBuffer(const unsigned char* src, unsigned int len) {
     m_storage.reserve(std::max(kReserved, len));
@@ -76,13 +74,9 @@ void ByteBuffer::copyTo(ByteBuffer* dst, int len) {
     dst->_Write(contents() + start, static_cast<unsigned int>(len));
 }
 
-void ByteBuffer::writeByte(char value) {
-    writeUByte(static_cast<unsigned char>(value));
-}
+void ByteBuffer::writeByte(char value) { writeUByte(static_cast<unsigned char>(value)); }
 
-void ByteBuffer::writeUByte(unsigned char value) {
-    _Write(&value, 1);
-}
+void ByteBuffer::writeUByte(unsigned char value) { _Write(&value, 1); }
 
 void ByteBuffer::writeShort(short value) {
     unsigned short bigEndian = XP_HTONS(static_cast<unsigned short>(value));
@@ -111,9 +105,7 @@ ByteBuffer& ByteBuffer::operator<<(const char* text) {
     return *this;
 }
 
-char ByteBuffer::readByte() {
-    return static_cast<char>(readUByte());
-}
+char ByteBuffer::readByte() { return static_cast<char>(readUByte()); }
 
 unsigned char ByteBuffer::readUByte() {
     unsigned char value = 0;
@@ -121,9 +113,7 @@ unsigned char ByteBuffer::readUByte() {
     return value;
 }
 
-short ByteBuffer::readShort() {
-    return static_cast<short>(readUShort());
-}
+short ByteBuffer::readShort() { return static_cast<short>(readUShort()); }
 
 unsigned short ByteBuffer::readUShort() {
     unsigned short bigEndian = 0;
@@ -131,9 +121,7 @@ unsigned short ByteBuffer::readUShort() {
     return XP_NTOHS(bigEndian);
 }
 
-int ByteBuffer::readInt() {
-    return static_cast<int>(readUInt());
-}
+int ByteBuffer::readInt() { return static_cast<int>(readUInt()); }
 
 unsigned int ByteBuffer::readUInt() {
     unsigned int bigEndian = 0;

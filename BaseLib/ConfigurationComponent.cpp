@@ -18,12 +18,8 @@ const char* ConfigurationComponent::GetCAFileFullPath() const {
     return "";
 }
 
-void ConfigurationComponent::SetForceTrust(int forceTrust) {
-    m_forceTrust = forceTrust;
-}
+void ConfigurationComponent::SetForceTrust(int forceTrust) { m_forceTrust = forceTrust; }
 
-int ConfigurationComponent::GetForceTrust() const {
-    return m_forceTrust;
-}
+int ConfigurationComponent::GetForceTrust() const { return m_forceTrust; }
 
 } // namespace VQBaseLib

@@ -31,9 +31,7 @@ std::string formatMessage(const char* format, va_list arguments) {
     return message;
 }
 
-Log& theLog() {
-    return VQXSingleton<Log>::Instance();
-}
+Log& theLog() { return VQXSingleton<Log>::Instance(); }
 
 std::string textOrEmpty(const char* text) {
     return text == nullptr ? std::string() : std::string(text);
@@ -46,9 +44,7 @@ void Log::SetLogLevel(LOGLEVEL level) {
     theLog().m_level.store(level, std::memory_order_relaxed);
 }
 
-bool Log::Passes(LOGLEVEL level) const {
-    return level <= m_level.load(std::memory_order_relaxed);
-}
+bool Log::Passes(LOGLEVEL level) const { return level <= m_level.load(std::memory_order_relaxed); }
 
 void Log::trace(const char* file, const char* function, int line, LOGLEVEL level,
                 const char* format, ...) {

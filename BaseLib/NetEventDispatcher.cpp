@@ -9,9 +9,7 @@ int NetEventDispatcher::Dispatch(VQXEvent& event) {
     return 1;
 }
 
-std::string NetEventDispatcher::GetDispatcherName() const {
-    return m_name;
-}
+std::string NetEventDispatcher::GetDispatcherName() const { return m_name; }
 
 int NetEventDispatcher::AddListener(int type, Delegate* delegate) {
     std::unique_ptr<Delegate> owned(delegate);

@@ -7,9 +7,7 @@ namespace VQBaseLib {
 
 namespace {
 
-char* copyText(const char* text) {
-    return text == nullptr ? nullptr : strdup(text);
-}
+char* copyText(const char* text) { return text == nullptr ? nullptr : strdup(text); }
 
 void freeText(const char*& text) {
     free(const_cast<char*>(text));
@@ -23,13 +21,9 @@ Proxy_Property::Proxy_Property(const char* host, uint16_t port, ProxyType type, 
     : host(copyText(host)), port(port), type(type), user(copyText(user)),
       password(copyText(password)) {}
 
-Proxy_Property::Proxy_Property(const Proxy_Property& other) {
-    CopyFrom(other);
-}
+Proxy_Property::Proxy_Property(const Proxy_Property& other) { CopyFrom(other); }
 
-Proxy_Property::~Proxy_Property() {
-    Clear();
-}
+Proxy_Property::~Proxy_Property() { Clear(); }
 
 Proxy_Property& Proxy_Property::operator=(const Proxy_Property& other) {
     if (this == &other) return *this;

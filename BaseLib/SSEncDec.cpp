@@ -18,9 +18,7 @@ bool isBlob(const char* blob) {
     return true;
 }
 
-size_t decodedSize(const char* blob) {
-    return std::strlen(blob) * kSymbolBits / kByteBits;
-}
+size_t decodedSize(const char* blob) { return std::strlen(blob) * kSymbolBits / kByteBits; }
 
 // Writes decodedSize(blob) bytes; the bits of a last partial byte are dropped.
 void decodeInto(const char* blob, unsigned char* out) {

@@ -7,9 +7,7 @@ namespace VQBaseLib {
 SSLConnectUtility::SSLConnectUtility(SSL* tls) : m_tls(tls) {}
 
 // Always stopped: a worker that has just finished may still be returning from Kernel().
-SSLConnectUtility::~SSLConnectUtility() {
-    Stop();
-}
+SSLConnectUtility::~SSLConnectUtility() { Stop(); }
 
 int SSLConnectUtility::Prepare() {
     m_start.store(VQ_API_GET_TIME(), std::memory_order_release);
@@ -32,8 +30,6 @@ int SSLConnectUtility::Kernel() {
     }
 }
 
-int SSLConnectUtility::Finish() {
-    return 0;
-}
+int SSLConnectUtility::Finish() { return 0; }
 
 } // namespace VQBaseLib

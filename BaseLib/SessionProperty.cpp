@@ -7,9 +7,7 @@ namespace VQBaseLib {
 
 namespace {
 
-char* copyText(const char* text) {
-    return text == nullptr ? nullptr : strdup(text);
-}
+char* copyText(const char* text) { return text == nullptr ? nullptr : strdup(text); }
 
 } // namespace
 

@@ -16,21 +16,13 @@ constexpr size_t kAddressTextSize = 16;
 
 } // namespace
 
-unsigned short XP_HTONS(unsigned short value) {
-    return htons(value);
-}
+unsigned short XP_HTONS(unsigned short value) { return htons(value); }
 
-unsigned short XP_NTOHS(unsigned short value) {
-    return ntohs(value);
-}
+unsigned short XP_NTOHS(unsigned short value) { return ntohs(value); }
 
-unsigned int XP_HTONL(unsigned int value) {
-    return htonl(value);
-}
+unsigned int XP_HTONL(unsigned int value) { return htonl(value); }
 
-unsigned int XP_NTOHL(unsigned int value) {
-    return ntohl(value);
-}
+unsigned int XP_NTOHL(unsigned int value) { return ntohl(value); }
 
 unsigned int VQ_API_IP_STR2INT(const char* text) {
     if (text == nullptr) return 0;

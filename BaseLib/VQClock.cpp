@@ -30,9 +30,7 @@ uint64_t VQ_API_GET_TIME() {
     return calendarMilliseconds();
 }
 
-int64_t VQ_API_GET_TIMESTAMP() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t VQ_API_GET_TIMESTAMP() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void VQ_API_SLEEP(int ms) {
     if (ms <= 0) return;
@@ -55,8 +53,6 @@ void VQ_API_TEST_ADVANCE_TIME(uint64_t ms) {
     } while (!testTime.compare_exchange_weak(current, advanced, std::memory_order_acq_rel));
 }
 
-void VQ_API_TEST_CLEAR_TIME() {
-    testTime.store(kNoOverride, std::memory_order_release);
-}
+void VQ_API_TEST_CLEAR_TIME() { testTime.store(kNoOverride, std::memory_order_release); }
 
 } // namespace VQBaseLib

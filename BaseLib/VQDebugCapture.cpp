@@ -28,28 +28,20 @@ void saveToCapture(std::FILE* capture, const char* data, int len) {
 
 } // namespace
 
-void XP_DEBUG_OPEN_SENDDATA_LOG() {
-    openCapture(sendCapture, "log_send.txt");
-}
+void XP_DEBUG_OPEN_SENDDATA_LOG() { openCapture(sendCapture, "log_send.txt"); }
 
 void XP_DEBUG_SAVE_SENDDATA_LOG(const char* data, int len) {
     saveToCapture(sendCapture, data, len);
 }
 
-void XP_DEBUG_CLOSE_SENDDATA_LOG() {
-    closeCapture(sendCapture);
-}
+void XP_DEBUG_CLOSE_SENDDATA_LOG() { closeCapture(sendCapture); }
 
-void XP_DEBUG_OPEN_RECVDATA_LOG() {
-    openCapture(recvCapture, "log_recv.txt");
-}
+void XP_DEBUG_OPEN_RECVDATA_LOG() { openCapture(recvCapture, "log_recv.txt"); }
 
 void XP_DEBUG_SAVE_RECVDATA_LOG(const char* data, int len) {
     saveToCapture(recvCapture, data, len);
 }
 
-void XP_DEBUG_CLOSE_RECVDATA_LOG() {
-    closeCapture(recvCapture);
-}
+void XP_DEBUG_CLOSE_RECVDATA_LOG() { closeCapture(recvCapture); }
 
 } // namespace VQBaseLib

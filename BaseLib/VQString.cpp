@@ -37,9 +37,7 @@ char* VQ_API_STRNEW(const char* text) {
     return copy;
 }
 
-size_t VQ_API_STRLEN(const char* text) {
-    return text == nullptr ? 0 : std::strlen(text);
-}
+size_t VQ_API_STRLEN(const char* text) { return text == nullptr ? 0 : std::strlen(text); }
 
 int VQ_API_STRCMP(const char* a, const char* b) {
     int result = 0;
@@ -56,37 +54,23 @@ int VQ_API_STRNCMP(const char* a, const char* b, size_t n) {
     return compareNull(__func__, a, b, result) ? result : std::strncmp(a, b, n);
 }
 
-char* VQ_API_STRCPY(char* dst, const char* src) {
-    return std::strcpy(dst, src);
-}
+char* VQ_API_STRCPY(char* dst, const char* src) { return std::strcpy(dst, src); }
 
-char* VQ_API_STRNCPY(char* dst, const char* src, size_t n) {
-    return std::strncpy(dst, src, n);
-}
+char* VQ_API_STRNCPY(char* dst, const char* src, size_t n) { return std::strncpy(dst, src, n); }
 
-char* VQ_API_STRCAT(char* dst, const char* src) {
-    return std::strcat(dst, src);
-}
+char* VQ_API_STRCAT(char* dst, const char* src) { return std::strcat(dst, src); }
 
 const char* VQ_API_STRSTR(const char* text, const char* pattern) {
     return std::strstr(text, pattern);
 }
 
-void* VQ_API_MEMSET(void* dst, int value, size_t n) {
-    return std::memset(dst, value, n);
-}
+void* VQ_API_MEMSET(void* dst, int value, size_t n) { return std::memset(dst, value, n); }
 
-void* VQ_API_MEMCPY(void* dst, const void* src, size_t n) {
-    return std::memcpy(dst, src, n);
-}
+void* VQ_API_MEMCPY(void* dst, const void* src, size_t n) { return std::memcpy(dst, src, n); }
 
-int VQ_API_ATOI(const char* text) {
-    return text == nullptr ? 0 : std::atoi(text);
-}
+int VQ_API_ATOI(const char* text) { return text == nullptr ? 0 : std::atoi(text); }
 
-double VQ_API_ATOF(const char* text) {
-    return text == nullptr ? 0.0 : std::atof(text);
-}
+double VQ_API_ATOF(const char* text) { return text == nullptr ? 0.0 : std::atof(text); }
 
 char* VQ_API_ITOA(int value, char* out, int base) {
     char* end = out;

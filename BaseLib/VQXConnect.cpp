@@ -19,9 +19,7 @@ VQXConnect::VQXConnect(const char* host, int port) : VQXConnect() {
     }
 }
 
-VQXConnect::~VQXConnect() {
-    free(m_host);
-}
+VQXConnect::~VQXConnect() { free(m_host); }
 
 void VQXConnect::SetHost(const char* host) {
     char* copy = host == nullptr ? nullptr : strdup(host);
@@ -34,21 +32,13 @@ int VQXConnect::CloseSocket() {
     return m_socket->CloseSocket();
 }
 
-int VQXConnect::Connect() {
-    return 1;
-}
+int VQXConnect::Connect() { return 1; }
 
-int VQXConnect::Listen(int) {
-    return 1;
-}
+int VQXConnect::Listen(int) { return 1; }
 
-VQXConnect* VQXConnect::Accept(char**, int*) {
-    return nullptr;
-}
+VQXConnect* VQXConnect::Accept(char**, int*) { return nullptr; }
 
-int VQXConnect::GetNonBlockConnectState() {
-    return m_socket->GetConnectState();
-}
+int VQXConnect::GetNonBlockConnectState() { return m_socket->GetConnectState(); }
 
 int VQXConnect::Packet2SendBuf(const ByteBuffer* packet) {
     if (packet->size() > kSendBufferSize) {

@@ -2,8 +2,6 @@
 
 namespace VQBaseLib {
 
-VQXEvent* VQXEvent::Clone() const {
-    return new VQXEvent(m_type);
-}
+VQXEvent* VQXEvent::Clone() const { return new VQXEvent(m_type); }
 
 } // namespace VQBaseLib

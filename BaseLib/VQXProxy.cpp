@@ -127,9 +127,7 @@ void VQXProxy::DispatchConsequence(int type, VQXEvent& cause) {
     Dispatch(event);
 }
 
-std::string VQXProxy::GetConnectInfo() const {
-    return hostAndPort(m_targetHost, m_targetPort);
-}
+std::string VQXProxy::GetConnectInfo() const { return hostAndPort(m_targetHost, m_targetPort); }
 
 std::string VQXProxy::GetProxyInfo() const {
     if (m_settings.type == PROXY_TYPE_NONE || m_settings.host == nullptr) return "No proxy";

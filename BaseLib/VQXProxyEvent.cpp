@@ -25,13 +25,9 @@ VQXProxyEvent& VQXProxyEvent::operator=(const VQXProxyEvent& other) {
     return *this;
 }
 
-VQXProxyEvent* VQXProxyEvent::Clone() const {
-    return new VQXProxyEvent(*this);
-}
+VQXProxyEvent* VQXProxyEvent::Clone() const { return new VQXProxyEvent(*this); }
 
-const char* VQXProxyEvent::ErrorMessage() const {
-    return m_message == nullptr ? "" : m_message;
-}
+const char* VQXProxyEvent::ErrorMessage() const { return m_message == nullptr ? "" : m_message; }
 
 void VQXProxyEvent::SetErrorMessage(const char* message) {
     char* copy = message == nullptr ? nullptr : strdup(message);

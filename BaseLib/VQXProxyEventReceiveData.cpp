@@ -19,9 +19,7 @@ VQXProxyEventReceiveData::VQXProxyEventReceiveData(const VQXProxyEventReceiveDat
     SetProxyProperty(other.GetProxyProperty());
 }
 
-VQXProxyEventReceiveData::~VQXProxyEventReceiveData() {
-    delete[] m_data;
-}
+VQXProxyEventReceiveData::~VQXProxyEventReceiveData() { delete[] m_data; }
 
 VQXProxyEventReceiveData* VQXProxyEventReceiveData::Clone() const {
     return new VQXProxyEventReceiveData(*this);

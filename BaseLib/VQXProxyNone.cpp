@@ -16,13 +16,9 @@ VQXProxyNone::VQXProxyNone(const char* host, unsigned short port, Proxy_Property
                            bool tls)
     : VQXProxy(host, port, settings, tls) {}
 
-VQXProxyNone::~VQXProxyNone() {
-    delete m_session;
-}
+VQXProxyNone::~VQXProxyNone() { delete m_session; }
 
-int VQXProxyNone::BeginConnect() {
-    return InitSession(m_targetHost, m_targetPort);
-}
+int VQXProxyNone::BeginConnect() { return InitSession(m_targetHost, m_targetPort); }
 
 int VQXProxyNone::InitSession(const char* host, unsigned short port) {
     _Session_Property property(host, port, m_tls ? SOCKET_TYPE_TLS : SOCKET_TYPE_TCP, 0);

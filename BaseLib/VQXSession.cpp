@@ -40,13 +40,9 @@ void VQXSession::handleStatusError() {
     SetState(SESSION_STATE_IDLE);
 }
 
-int VQXSession::ClearSendQueue() {
-    return ClearQueue(m_sendQueue);
-}
+int VQXSession::ClearSendQueue() { return ClearQueue(m_sendQueue); }
 
-int VQXSession::ClearRecvQueue() {
-    return ClearQueue(m_recvQueue);
-}
+int VQXSession::ClearRecvQueue() { return ClearQueue(m_recvQueue); }
 
 ByteBuffer* VQXSession::GetIncomingData() {
     ByteBuffer* data = nullptr;

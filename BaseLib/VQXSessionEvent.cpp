@@ -2,8 +2,6 @@
 
 namespace VQBaseLib {
 
-VQXEvent* VQXSessionEvent::Clone() const {
-    return new VQXSessionEvent(*this);
-}
+VQXEvent* VQXSessionEvent::Clone() const { return new VQXSessionEvent(*this); }
 
 } // namespace VQBaseLib

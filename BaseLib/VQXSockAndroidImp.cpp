@@ -24,9 +24,7 @@ namespace VQBaseLib {
 
 namespace {
 
-bool wouldBlock(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK;
-}
+bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 sockaddr_in ipv4Address(in_addr address, int port) {
     sockaddr_in target{};
@@ -48,9 +46,7 @@ VQXSockAndroidImp::~VQXSockAndroidImp() {
     if (--m_refCount == 0) SockUtility::Clearup();
 }
 
-void VQXSockAndroidImp::Startup() {
-    signal(SIGPIPE, SIG_IGN);
-}
+void VQXSockAndroidImp::Startup() { signal(SIGPIPE, SIG_IGN); }
 
 int VQXSockAndroidImp::CreateSocket(int kind) {
     if (kind == kKindTcp) {
@@ -72,9 +68,7 @@ int VQXSockAndroidImp::CreateSocket(int kind) {
     return 1;
 }
 
-int VQXSockAndroidImp::Connect() {
-    return 0;
-}
+int VQXSockAndroidImp::Connect() { return 0; }
 
 int VQXSockAndroidImp::ConnectByName(const char* server, unsigned short port) {
     if (m_connectState == kConnectNotStarted) {
@@ -231,9 +225,7 @@ int VQXSockAndroidImp::Recv(char* buf, int size, int flags) {
     return received;
 }
 
-VQXSockImp* VQXSockAndroidImp::Accept(char**, int*) {
-    return nullptr;
-}
+VQXSockImp* VQXSockAndroidImp::Accept(char**, int*) { return nullptr; }
 
 int VQXSockAndroidImp::Bind(const char* address, unsigned short port) {
     int reuse = 1;
@@ -289,12 +281,8 @@ int VQXSockAndroidImp::RecvFrom(char* buf, int size, char** address, int* port) 
     return received;
 }
 
-int VQXSockAndroidImp::Listen(int) {
-    return 1;
-}
+int VQXSockAndroidImp::Listen(int) { return 1; }
 
-int VQXSockAndroidImp::GetLastError() {
-    return errno;
-}
+int VQXSockAndroidImp::GetLastError() { return errno; }
 
 } // namespace VQBaseLib

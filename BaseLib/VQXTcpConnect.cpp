@@ -31,9 +31,7 @@ const char* tlsErrorText() {
 
 } // namespace
 
-VQXTcpConnect::VQXTcpConnect() {
-    m_socket = new VQXSockAndroidImp();
-}
+VQXTcpConnect::VQXTcpConnect() { m_socket = new VQXSockAndroidImp(); }
 
 VQXTcpConnect::VQXTcpConnect(const char* host, int port) : VQXConnect(host, port) {
     m_socket = new VQXSockAndroidImp();
@@ -83,9 +81,7 @@ int VQXTcpConnect::Connect() {
     return m_tlsFailed ? 0 : ConnectBySSL();
 }
 
-int VQXTcpConnect::Listen(int backlog) {
-    return m_socket->Listen(backlog);
-}
+int VQXTcpConnect::Listen(int backlog) { return m_socket->Listen(backlog); }
 
 VQXConnect* VQXTcpConnect::Accept(char** address, int* port) {
     VQXSockImp* accepted = m_socket->Accept(address, port);

@@ -37,13 +37,9 @@ CMsg* CMsg::CreateMsgByType(unsigned char mode, unsigned char action) {
     return msg;
 }
 
-void CMsg::Release() {
-    release();
-}
+void CMsg::Release() { release(); }
 
-std::string CMsg::GetData() const {
-    return TextAt(0, kBufferSize);
-}
+std::string CMsg::GetData() const { return TextAt(0, kBufferSize); }
 
 void CMsg::WriteInt(long long value, unsigned int width) {
     if (!IsIntWidth("WriteInt", width) || !Fits("WriteInt", width, true)) return;

@@ -51,7 +51,7 @@ LuaWord ReadTop(lua_State* state, LuaFunReturnType type) {
     case LUA_RET_POINTER:
         return reinterpret_cast<LuaWord>(lua_topointer(state, -1));
     case LUA_RET_STRING: {
-        if (!lua_isstring(state, -1)) return 0;  // neither a string nor a number: no string
+        if (!lua_isstring(state, -1)) return 0; // neither a string nor a number: no string
         size_t length = 0;
         const char* text = lua_tolstring(state, -1, &length);
         return reinterpret_cast<LuaWord>(new std::string(text, length));
@@ -129,7 +129,8 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, std::vector<std::str
     eng::log("[qvr] arrlen size %d", static_cast<int>(texts.size()));
     return CallGlobal(name, type, [&](lua_State* state) {
         if (!lua_checkstack(state, static_cast<int>(texts.size()))) return -1;
-        for (const std::string& text : texts) lua_pushlstring(state, text.data(), text.size());
+        for (const std::string& text : texts)
+            lua_pushlstring(state, text.data(), text.size());
         return static_cast<int>(texts.size());
     });
 }

@@ -7,16 +7,16 @@
 
 // How the result of a called Lua function is read back.
 enum LuaFunReturnType {
-    LUA_RET_NUMBER = 0,     // the number narrowed to a float; the word holds its bits
-    LUA_RET_BOOLEAN = 1,    // Lua truth: 1 or 0
-    LUA_RET_USERDATA = 2,   // the userdata block address
-    LUA_RET_INTEGER = 3,    // the number as a signed 32-bit integer (truncated)
-    LUA_RET_LENGTH = 4,     // the length of a string, table or userdata
-    LUA_RET_CFUNCTION = 5,  // the C function pointer
-    LUA_RET_THREAD = 6,     // the coroutine state
-    LUA_RET_POINTER = 7,    // the identity pointer of the value
-    LUA_RET_STRING = 8,     // a new std::string the caller deletes; null when not text
-    LUA_RET_NONE = 9,       // nothing is read; the word is 1
+    LUA_RET_NUMBER = 0,    // the number narrowed to a float; the word holds its bits
+    LUA_RET_BOOLEAN = 1,   // Lua truth: 1 or 0
+    LUA_RET_USERDATA = 2,  // the userdata block address
+    LUA_RET_INTEGER = 3,   // the number as a signed 32-bit integer (truncated)
+    LUA_RET_LENGTH = 4,    // the length of a string, table or userdata
+    LUA_RET_CFUNCTION = 5, // the C function pointer
+    LUA_RET_THREAD = 6,    // the coroutine state
+    LUA_RET_POINTER = 7,   // the identity pointer of the value
+    LUA_RET_STRING = 8,    // a new std::string the caller deletes; null when not text
+    LUA_RET_NONE = 9,      // nothing is read; the word is 1
 };
 
 // The result word: one machine word, reinterpreted by the caller as the kind

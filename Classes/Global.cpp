@@ -101,14 +101,15 @@ void Global::RegisterCustomEvents() {
         auto* listener = eng::EventListenerCustom::create(
             name, [this, handler = handler](eng::EventCustom* event) { (this->*handler)(event); });
         dispatcher->addEventListenerWithFixedPriority(listener, 1);
-        listener->retain();  // kept alive for the removal, even if the director ends first
+        listener->retain(); // kept alive for the removal, even if the director ends first
         m_listeners.push_back(listener);
     }
 }
 
 void Global::DrainEventQueue() {
     ClientEvent* event = nullptr;
-    while (m_eventQueue->Dequeue(event, 0) == 0) delete event;
+    while (m_eventQueue->Dequeue(event, 0) == 0)
+        delete event;
 }
 
 void Global::MainLoop(float dt) {

@@ -185,8 +185,8 @@ void JH_CopyFile(const char* sourcePath, const char* targetPath, bool flag) {
 }
 
 std::string JH_Urlencode(const char* text) {
-    return CallJava<std::string>(kBaseFun, "GetUrlencode",
-                                 "(Ljava/lang/String;)Ljava/lang/String;", text);
+    return CallJava<std::string>(kBaseFun, "GetUrlencode", "(Ljava/lang/String;)Ljava/lang/String;",
+                                 text);
 }
 
 void JH_OpenInputDialog(int first, int second, const char* text, const char* hint) {

@@ -17,9 +17,7 @@ inline void StoreLittleEndian(unsigned char* bytes, std::uint32_t word) {
         bytes[i] = static_cast<unsigned char>(word >> (8 * i));
 }
 
-inline std::uint32_t RotateLeft(std::uint32_t x, int n) {
-    return x << n | x >> (32 - n);
-}
+inline std::uint32_t RotateLeft(std::uint32_t x, int n) { return x << n | x >> (32 - n); }
 
 // The four auxiliary functions, in forms with one operation fewer than the
 // textbook ones and the same results.
@@ -29,12 +27,8 @@ inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
 inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return y ^ (z & (x ^ y));
 }
-inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return x ^ y ^ z;
-}
-inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return y ^ (x | ~z);
-}
+inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
+inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
 
 template <std::uint32_t (*Mix)(std::uint32_t, std::uint32_t, std::uint32_t)>
 inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
@@ -44,9 +38,7 @@ inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32
 
 } // namespace
 
-MD5::MD5() {
-    init();
-}
+MD5::MD5() { init(); }
 
 MD5::MD5(const std::string& text) {
     init();
@@ -122,9 +114,7 @@ std::string MD5::hexdigest() const {
     return text;
 }
 
-std::string MD5::md5() const {
-    return hexdigest();
-}
+std::string MD5::md5() const { return hexdigest(); }
 
 void MD5::transform(const unsigned char* block) {
     std::uint32_t x[16];

@@ -22,7 +22,8 @@ const int kConnectedEvent = 1000;
 
 lua_State* PreparedState() {
     eng::LuaEngine* engine = eng::LuaEngine::getInstance();
-    engine->executeString("dispatched = 0 function DequeueEvent(code) dispatched = dispatched + 1 end");
+    engine->executeString(
+        "dispatched = 0 function DequeueEvent(code) dispatched = dispatched + 1 end");
     return engine->getLuaStack()->getLuaState();
 }
 
@@ -45,7 +46,8 @@ void RunCrossThread(benchmark::State& state, lua_State* lua, AddEvent addEvent, 
         long sent = 0;
         while (!stop.load(std::memory_order_acquire)) {
             long goal = requested.load(std::memory_order_acquire);
-            for (; sent < goal; ++sent) addEvent(kConnectedEvent);
+            for (; sent < goal; ++sent)
+                addEvent(kConnectedEvent);
             added.store(sent, std::memory_order_release);
             std::this_thread::yield();
         }
@@ -55,9 +57,11 @@ void RunCrossThread(benchmark::State& state, lua_State* lua, AddEvent addEvent, 
     for (auto _ : state) {
         goal += kBatch;
         requested.store(goal, std::memory_order_release);
-        while (added.load(std::memory_order_acquire) < goal) std::this_thread::yield();
+        while (added.load(std::memory_order_acquire) < goal)
+            std::this_thread::yield();
         target += kBatch;
-        while (Dispatched(lua) < target) drain();
+        while (Dispatched(lua) < target)
+            drain();
     }
     stop.store(true, std::memory_order_release);
     producer.join();

@@ -25,9 +25,16 @@ private:
 
 const eng::BindingClass& accumulatorClass() {
     static const eng::BindingClass binding{
-        "Accumulator", "Accumulator", "eng.Ref", "lua_bench_", &typeid(Accumulator), nullptr,
+        "Accumulator",
+        "Accumulator",
+        "eng.Ref",
+        "lua_bench_",
+        &typeid(Accumulator),
+        nullptr,
         {eng::function<&Accumulator::add>("add", eng::BindingShape::Object, "add")},
-        "", false, ""};
+        "",
+        false,
+        ""};
     return binding;
 }
 
@@ -83,6 +90,5 @@ BENCHMARK(BM_RawCFunction);
 } // namespace
 
 int main(int argc, char** argv) {
-    return mobrel_bench::RunWithRatios(argc, argv,
-                                       {{"BM_KitBoundMethod", "BM_RawCFunction", 1.5}});
+    return mobrel_bench::RunWithRatios(argc, argv, {{"BM_KitBoundMethod", "BM_RawCFunction", 1.5}});
 }

@@ -6,8 +6,8 @@
 #include <lua.hpp>
 
 #include "Classes/CallLuaFun.h"
-#include "engine/base/Log.h"
 #include "bench/BenchRatio.h"
+#include "engine/base/Log.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
 
@@ -36,7 +36,8 @@ BENCHMARK(BM_RawLuaCall);
 void BM_CallLuaFun(benchmark::State& state) {
     PreparedState();
     int value = 0;
-    for (auto _ : state) value = LuaWordToInt(CallLuaFun("add_one", LUA_RET_INTEGER, value));
+    for (auto _ : state)
+        value = LuaWordToInt(CallLuaFun("add_one", LUA_RET_INTEGER, value));
     benchmark::DoNotOptimize(value);
 }
 BENCHMARK(BM_CallLuaFun);
@@ -53,7 +54,7 @@ BENCHMARK(BM_CallLuaFunLogOff);
 } // namespace
 
 int main(int argc, char** argv) {
-    return mobrel_bench::RunWithRatios(argc, argv,
-                                       {{"BM_CallLuaFun", "BM_RawLuaCall", 1.3},
-                                        {"BM_CallLuaFunLogOff", "BM_RawLuaCall", 1.3}});
+    return mobrel_bench::RunWithRatios(
+        argc, argv,
+        {{"BM_CallLuaFun", "BM_RawLuaCall", 1.3}, {"BM_CallLuaFunLogOff", "BM_RawLuaCall", 1.3}});
 }

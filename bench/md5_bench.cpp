@@ -57,18 +57,10 @@ void OpenSsl(benchmark::State& state, std::size_t length) {
     EVP_MD_free(md5);
 }
 
-void BM_Md5_64B(benchmark::State& state) {
-    Ours(state, 64);
-}
-void BM_OpenSslMd5_64B(benchmark::State& state) {
-    OpenSsl(state, 64);
-}
-void BM_Md5_1MiB(benchmark::State& state) {
-    Ours(state, 1 << 20);
-}
-void BM_OpenSslMd5_1MiB(benchmark::State& state) {
-    OpenSsl(state, 1 << 20);
-}
+void BM_Md5_64B(benchmark::State& state) { Ours(state, 64); }
+void BM_OpenSslMd5_64B(benchmark::State& state) { OpenSsl(state, 64); }
+void BM_Md5_1MiB(benchmark::State& state) { Ours(state, 1 << 20); }
+void BM_OpenSslMd5_1MiB(benchmark::State& state) { OpenSsl(state, 1 << 20); }
 BENCHMARK(BM_Md5_64B);
 BENCHMARK(BM_OpenSslMd5_64B);
 BENCHMARK(BM_Md5_1MiB);

@@ -37,7 +37,8 @@ std::string MessageStream(int count) {
     message[3] = 2;
     message[4] = 0;
     std::string stream;
-    for (int i = 0; i < count; ++i) stream += message;
+    for (int i = 0; i < count; ++i)
+        stream += message;
     return stream;
 }
 
@@ -62,9 +63,8 @@ private:
 
 lua_State* CountingScripts() {
     eng::LuaEngine* engine = eng::LuaEngine::getInstance();
-    engine->executeString(
-        "received = 0 function PressNetWorkMsg() received = received + 1 end "
-        "function DequeueEvent(code) connected = code == 1000 end");
+    engine->executeString("received = 0 function PressNetWorkMsg() received = received + 1 end "
+                          "function DequeueEvent(code) connected = code == 1000 end");
     return engine->getLuaStack()->getLuaState();
 }
 
@@ -86,7 +86,8 @@ bool Connected(lua_State* lua) {
 CNetWork* ConnectedNetWork(lua_State* lua, const StreamingServer& server) {
     CNetWork* net = sGlobal()->GetNetWork();
     net->SendToCreateConnection("127.0.0.1", static_cast<unsigned short>(server.port()));
-    while (!Connected(lua)) sGlobal()->MainLoop(0.016f);
+    while (!Connected(lua))
+        sGlobal()->MainLoop(0.016f);
     return net;
 }
 
@@ -97,7 +98,8 @@ void BM_NetWorkToScript(benchmark::State& state) {
     long target = Received(lua);
     for (auto _ : state) {
         target += kBatch;
-        while (Received(lua) < target) sGlobal()->MainLoop(0.016f);
+        while (Received(lua) < target)
+            sGlobal()->MainLoop(0.016f);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
     net->Disconnect();
@@ -138,7 +140,8 @@ void BM_IdleUpdate(benchmark::State& state) {
     lua_State* lua = CountingScripts();
     StreamingServer server(true);
     CNetWork* net = ConnectedNetWork(lua, server);
-    for (auto _ : state) net->Update();
+    for (auto _ : state)
+        net->Update();
     net->Disconnect();
 }
 BENCHMARK(BM_IdleUpdate);
@@ -158,7 +161,7 @@ BENCHMARK(BM_RawIdlePoll);
 } // namespace
 
 int main(int argc, char** argv) {
-    return mobrel_bench::RunWithRatios(argc, argv,
-                                       {{"BM_NetWorkToScript", "BM_RawReadLoop", 40.0},
-                                        {"BM_IdleUpdate", "BM_RawIdlePoll", 3.0}});
+    return mobrel_bench::RunWithRatios(
+        argc, argv,
+        {{"BM_NetWorkToScript", "BM_RawReadLoop", 40.0}, {"BM_IdleUpdate", "BM_RawIdlePoll", 3.0}});
 }

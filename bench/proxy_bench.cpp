@@ -89,18 +89,10 @@ void BM_RawSocket(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ProxyNone32(benchmark::State& state) {
-    BM_ProxyNone(state);
-}
-void BM_RawSocket32(benchmark::State& state) {
-    BM_RawSocket(state);
-}
-void BM_ProxyNone1K(benchmark::State& state) {
-    BM_ProxyNone(state);
-}
-void BM_RawSocket1K(benchmark::State& state) {
-    BM_RawSocket(state);
-}
+void BM_ProxyNone32(benchmark::State& state) { BM_ProxyNone(state); }
+void BM_RawSocket32(benchmark::State& state) { BM_RawSocket(state); }
+void BM_ProxyNone1K(benchmark::State& state) { BM_ProxyNone(state); }
+void BM_RawSocket1K(benchmark::State& state) { BM_RawSocket(state); }
 BENCHMARK(BM_ProxyNone32)->Arg(32);
 BENCHMARK(BM_RawSocket32)->Arg(32);
 BENCHMARK(BM_ProxyNone1K)->Arg(1024);

@@ -8,9 +8,7 @@ namespace devserver {
 ClientSession::ClientSession(int number, GameProtocol& protocol)
     : m_number(number), m_protocol(protocol) {}
 
-ClientSession::~ClientSession() {
-    m_protocol.leave(*this);
-}
+ClientSession::~ClientSession() { m_protocol.leave(*this); }
 
 bool ClientSession::receive(const char* data, size_t size) {
     if (m_closing) return true;

@@ -15,9 +15,7 @@ void EventLoop::setEvents(int fd, short events) {
     if (found != m_watches.end()) found->second.events = events;
 }
 
-void EventLoop::unwatch(int fd) {
-    m_watches.erase(fd);
-}
+void EventLoop::unwatch(int fd) { m_watches.erase(fd); }
 
 EventLoop::TimerId EventLoop::after(int delayMs, TimerHandler onDue) {
     TimerId id = m_nextTimer++;
@@ -25,9 +23,7 @@ EventLoop::TimerId EventLoop::after(int delayMs, TimerHandler onDue) {
     return id;
 }
 
-void EventLoop::cancel(TimerId id) {
-    m_timers.erase(id);
-}
+void EventLoop::cancel(TimerId id) { m_timers.erase(id); }
 
 bool EventLoop::run() {
     m_stopping = false;

@@ -34,9 +34,7 @@ struct GameServer::Client {
 
 GameServer::GameServer(EventLoop& loop) : m_loop(loop) {}
 
-GameServer::~GameServer() {
-    close();
-}
+GameServer::~GameServer() { close(); }
 
 bool GameServer::listen(uint16_t port, std::string& error) {
     std::string where = "127.0.0.1:" + std::to_string(port);

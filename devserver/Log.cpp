@@ -8,13 +8,9 @@ namespace {
 bool g_verbose = false;
 }
 
-void setVerbose(bool on) {
-    g_verbose = on;
-}
+void setVerbose(bool on) { g_verbose = on; }
 
-bool verbose() {
-    return g_verbose;
-}
+bool verbose() { return g_verbose; }
 
 void logLine(const std::string& text) {
     std::fprintf(stderr, "mobrel-devserver: %s\n", text.c_str());

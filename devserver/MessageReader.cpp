@@ -4,25 +4,15 @@ namespace devserver {
 
 MessageReader::MessageReader(std::string_view frame) : m_frame(frame) {}
 
-uint8_t MessageReader::mode() const {
-    return static_cast<uint8_t>(m_frame[2]);
-}
+uint8_t MessageReader::mode() const { return static_cast<uint8_t>(m_frame[2]); }
 
-uint8_t MessageReader::action() const {
-    return static_cast<uint8_t>(m_frame[3]);
-}
+uint8_t MessageReader::action() const { return static_cast<uint8_t>(m_frame[3]); }
 
-uint8_t MessageReader::u1() {
-    return static_cast<uint8_t>(unsignedField(1));
-}
+uint8_t MessageReader::u1() { return static_cast<uint8_t>(unsignedField(1)); }
 
-uint16_t MessageReader::u2() {
-    return static_cast<uint16_t>(unsignedField(2));
-}
+uint16_t MessageReader::u2() { return static_cast<uint16_t>(unsignedField(2)); }
 
-uint32_t MessageReader::u4() {
-    return unsignedField(4);
-}
+uint32_t MessageReader::u4() { return unsignedField(4); }
 
 std::string MessageReader::text(size_t width) {
     if (m_frame.size() - m_offset < width) {

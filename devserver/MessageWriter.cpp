@@ -9,17 +9,11 @@ MessageWriter::MessageWriter(uint8_t mode, uint8_t action) {
     u1(mode).u1(action).u1(0);
 }
 
-MessageWriter& MessageWriter::u1(uint8_t value) {
-    return unsignedField(value, 1);
-}
+MessageWriter& MessageWriter::u1(uint8_t value) { return unsignedField(value, 1); }
 
-MessageWriter& MessageWriter::u2(uint16_t value) {
-    return unsignedField(value, 2);
-}
+MessageWriter& MessageWriter::u2(uint16_t value) { return unsignedField(value, 2); }
 
-MessageWriter& MessageWriter::u4(uint32_t value) {
-    return unsignedField(value, 4);
-}
+MessageWriter& MessageWriter::u4(uint32_t value) { return unsignedField(value, 4); }
 
 MessageWriter& MessageWriter::text(std::string_view text, size_t width) {
     std::string_view kept = text.substr(0, width);

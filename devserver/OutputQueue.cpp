@@ -4,9 +4,7 @@
 
 namespace devserver {
 
-void OutputQueue::push(std::string bytes) {
-    pushRepeated(std::move(bytes), 1);
-}
+void OutputQueue::push(std::string bytes) { pushRepeated(std::move(bytes), 1); }
 
 void OutputQueue::pushRepeated(std::string bytes, size_t count) {
     size_t size = bytes.size();

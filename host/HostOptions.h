@@ -5,9 +5,9 @@
 // The command line of mobrel-run.
 struct HostOptions {
     std::string scriptRoot;
-    std::string writableDir;  // empty: the per-user default
-    long frames = -1;         // -1: until a script calls host.quit
-    double fixedDt = -1;      // seconds per frame; -1: real elapsed time
+    std::string writableDir; // empty: the per-user default
+    long frames = -1;        // -1: until a script calls host.quit
+    double fixedDt = -1;     // seconds per frame; -1: real elapsed time
     bool help = false;
 };
 

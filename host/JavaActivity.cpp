@@ -64,4 +64,3 @@ void JavaActivity::callVoid(jmethodID method) {
     m_env->CallVoidMethod(m_activity, method);
     eng::JniHelper::clearPendingException(m_env);
 }
-

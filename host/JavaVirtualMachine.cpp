@@ -21,7 +21,8 @@ std::string FirstExisting(const std::vector<std::string>& paths) {
 
 std::string Joined(const std::vector<std::string>& paths) {
     std::string text;
-    for (const std::string& path : paths) text += (text.empty() ? "" : ", ") + path;
+    for (const std::string& path : paths)
+        text += (text.empty() ? "" : ", ") + path;
     return text;
 }
 

@@ -16,12 +16,11 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: mobrel-api-doc [--check] DOCS_DIR\n"
-    "\n"
-    "Writes DOCS_DIR/lua-api.md and DOCS_DIR/mobrel.d.lua from the binding\n"
-    "tables compiled into libmobrel. With --check nothing is written: the exit\n"
-    "status is 1 when either file differs from what would be written.\n";
+const char kUsage[] = "usage: mobrel-api-doc [--check] DOCS_DIR\n"
+                      "\n"
+                      "Writes DOCS_DIR/lua-api.md and DOCS_DIR/mobrel.d.lua from the binding\n"
+                      "tables compiled into libmobrel. With --check nothing is written: the exit\n"
+                      "status is 1 when either file differs from what would be written.\n";
 
 struct Document {
     std::string fileName;

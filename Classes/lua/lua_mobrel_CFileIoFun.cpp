@@ -15,9 +15,7 @@ FileBytes fileDataWithMode(const char* name, const char* mode) {
     return {&CFileIoFun::getFileData(name, mode)};
 }
 
-FileBytes fileData(const char* name) {
-    return fileDataWithMode(name, nullptr);
-}
+FileBytes fileData(const char* name) { return fileDataWithMode(name, nullptr); }
 
 } // namespace
 

@@ -12,7 +12,7 @@ constexpr auto kWriteText =
 // The script form: len bytes of the text, the ones past its end read as 0
 // (the native form would read past the Lua string).
 CMsg* CreateFromText(const std::string& data, unsigned int len) {
-    if (len > CMsg::kBufferSize) return CMsg::CreateMsg(nullptr, len);  // refused and logged
+    if (len > CMsg::kBufferSize) return CMsg::CreateMsg(nullptr, len); // refused and logged
     std::string bytes = data;
     bytes.resize(len, '\0');
     return CMsg::CreateMsg(bytes.data(), len);
@@ -22,9 +22,14 @@ CMsg* CreateFromText(const std::string& data, unsigned int len) {
 
 const eng::BindingClass& CMsgBinding() {
     static const eng::BindingClass binding{
-        "CMsg", "CMsg", "eng.Ref", "lua_mobrel_", &typeid(CMsg), nullptr,
+        "CMsg",
+        "CMsg",
+        "eng.Ref",
+        "lua_mobrel_",
+        &typeid(CMsg),
+        nullptr,
         {eng::function<&CreateFromText>("CreateMsg", BindingShape::Class,
-                                         "a message holding the first len bytes of data"),
+                                        "a message holding the first len bytes of data"),
          eng::function<&CMsg::CreateMsgByType>("CreateMsgByType", BindingShape::Class,
                                                "an empty message of mode and action"),
          eng::function<&CMsg::GetAction>("GetAction", BindingShape::Object, "byte 3"),
@@ -51,6 +56,7 @@ const eng::BindingClass& CMsgBinding() {
          eng::function<&CMsg::unzip>("unzip", BindingShape::Object,
                                      "inflate the bytes from offset to the end in place")},
         "One game message: a length field, mode, action, a compression flag and the fields.",
-        false, ""};
+        false,
+        ""};
     return binding;
 }

@@ -6,8 +6,12 @@ using eng::BindingShape;
 
 const eng::BindingClass& CSpriteBaseFunBinding() {
     static const eng::BindingClass binding{
-        "CSpriteBaseFun", "CSpriteBaseFun", "Singleton<CSpriteBaseFun>", "lua_mobrel_",
-        &typeid(CSpriteBaseFun), &eng::deleteCollector<CSpriteBaseFun>,
+        "CSpriteBaseFun",
+        "CSpriteBaseFun",
+        "Singleton<CSpriteBaseFun>",
+        "lua_mobrel_",
+        &typeid(CSpriteBaseFun),
+        &eng::deleteCollector<CSpriteBaseFun>,
         {eng::newFunction<CSpriteBaseFun>("a new instance (collected by the garbage collector)"),
          eng::function<&CSpriteBaseFun::LogLua>("LogLua", BindingShape::Class,
                                                 "write the text to the engine log"),
@@ -16,13 +20,12 @@ const eng::BindingClass& CSpriteBaseFunBinding() {
          eng::function<&CSpriteBaseFun::IsChinese>(
              "IsChinese", BindingShape::Class,
              "true when the bytes at pos (from 0) start a double-byte GBK character"),
-         eng::function<&CSpriteBaseFun::Lua_a2u>("Lua_a2u", BindingShape::Class,
-                                                 "GB2312 to UTF-8"),
+         eng::function<&CSpriteBaseFun::Lua_a2u>("Lua_a2u", BindingShape::Class, "GB2312 to UTF-8"),
          eng::function<&CSpriteBaseFun::Lua_g2u>("Lua_g2u", BindingShape::Class, "GBK to UTF-8"),
-         eng::function<&CSpriteBaseFun::Lua_u2a>("Lua_u2a", BindingShape::Class,
-                                                 "UTF-8 to GB2312"),
-         eng::function<&CSpriteBaseFun::Lua_u2g>("Lua_u2g", BindingShape::Class,
-                                                 "UTF-8 to GBK")},
-        "Sprite and text utilities.", false, ""};
+         eng::function<&CSpriteBaseFun::Lua_u2a>("Lua_u2a", BindingShape::Class, "UTF-8 to GB2312"),
+         eng::function<&CSpriteBaseFun::Lua_u2g>("Lua_u2g", BindingShape::Class, "UTF-8 to GBK")},
+        "Sprite and text utilities.",
+        false,
+        ""};
     return binding;
 }

@@ -7,11 +7,8 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(),
-        &CMsgBinding(),
-        &sBaseFunBinding(),
-        &CFileIoFunBinding(),
-        &sNetWorkBinding(),
+        &CSpriteBaseFunBinding(), &CMsgBinding(),     &sBaseFunBinding(),
+        &CFileIoFunBinding(),     &sNetWorkBinding(),
     };
     return classes;
 }

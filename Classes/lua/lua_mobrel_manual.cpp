@@ -82,15 +82,30 @@ int luaopen_lua_mobrel_manual(lua_State* state) {
 const eng::BindingClass& callFunManagerReference() {
     using eng::BindingShape;
     static const eng::BindingClass reference{
-        kClass, kClass, "", "", nullptr, nullptr,
-        {{"setFunction", BindingShape::Class, {{1, nullptr, describeSetFunction}}, 1,
+        kClass,
+        kClass,
+        "",
+        "",
+        nullptr,
+        nullptr,
+        {{"setFunction",
+          BindingShape::Class,
+          {{1, nullptr, describeSetFunction}},
+          1,
           "store a callback function; returns its index for native widgets (1, 2, ...)"},
-         {"getFunction", BindingShape::Class, {{1, nullptr, describeLookup}}, 1,
+         {"getFunction",
+          BindingShape::Class,
+          {{1, nullptr, describeLookup}},
+          1,
           "the script handler id of an index, 0 if none"},
-         {"getIndex", BindingShape::Class, {{1, nullptr, describeLookup}}, 1,
+         {"getIndex",
+          BindingShape::Class,
+          {{1, nullptr, describeLookup}},
+          1,
           "the index of a script handler id, 0 if none"}},
         "Callback functions handed to native code as small indices. Wrong arguments raise "
         "\"#ferror in function '<name>'.\".",
-        false, ""};
+        false,
+        ""};
     return reference;
 }

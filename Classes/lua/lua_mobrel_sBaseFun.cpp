@@ -10,7 +10,12 @@ const char* randomString(int length) { return sBaseFun::GetSimpleRandomStr(lengt
 
 const eng::BindingClass& sBaseFunBinding() {
     static const eng::BindingClass binding{
-        "sBaseFun", "sBaseFun", "", "lua_mobrel_", &typeid(sBaseFun), nullptr,
+        "sBaseFun",
+        "sBaseFun",
+        "",
+        "lua_mobrel_",
+        &typeid(sBaseFun),
+        nullptr,
         {eng::function<&sBaseFun::getI>("getI", BindingShape::Class,
                                         "the stored integer of key, 0 when absent"),
          eng::function<&sBaseFun::getD>("getD", BindingShape::Class,
@@ -37,6 +42,7 @@ const eng::BindingClass& sBaseFunBinding() {
          eng::function<&sBaseFun::LuaLog>("LuaLog", BindingShape::Class,
                                           "write the text to the engine log")},
         "The game data store (kept until the game ends or ClearBaseData) and small utilities.",
-        false, ""};
+        false,
+        ""};
     return binding;
 }

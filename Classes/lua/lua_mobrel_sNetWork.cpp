@@ -13,7 +13,12 @@ bool connectWithoutPort(const char* address) { return sNetWork::connect(address,
 
 const eng::BindingClass& sNetWorkBinding() {
     static const eng::BindingClass binding{
-        "sNetWork", "sNetWork", "", "lua_mobrel_", &typeid(sNetWork), nullptr,
+        "sNetWork",
+        "sNetWork",
+        "",
+        "lua_mobrel_",
+        &typeid(sNetWork),
+        nullptr,
         {eng::functionWithDefaults<&reconnect, &connectWithoutPort, &sNetWork::connect>(
              "connect", BindingShape::Class, 0,
              "start connecting (no address: the last one again); outcome: event 1000 or 1004"),
@@ -41,6 +46,7 @@ const eng::BindingClass& sNetWorkBinding() {
              "inflate the delivered message if compressed; log when it has no layout"),
          eng::function<&sNetWork::EncodeMsg>("EncodeMsg", BindingShape::Class, "no effect")},
         "The game-server connection: connect, send messages, read the one delivered.",
-        false, ""};
+        false,
+        ""};
     return binding;
 }

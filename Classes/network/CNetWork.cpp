@@ -95,18 +95,20 @@ int CNetWork::Disconnect() {
 
 void CNetWork::DiscardQueuedEvents() {
     VQXEvent* event = nullptr;
-    while (m_eventQueue.Dequeue(event, 0) == 0) delete event;
+    while (m_eventQueue.Dequeue(event, 0) == 0)
+        delete event;
 }
 
 void CNetWork::DiscardQueuedMessages() {
     CNetData data;
-    while (m_dataQueue.Dequeue(data, 0) == 0) delete[] data.data;
+    while (m_dataQueue.Dequeue(data, 0) == 0)
+        delete[] data.data;
 }
 
 int CNetWork::SendReuqest(const std::string& data, NetCode code) {
     // A longer text is refused as a whole, whatever its length.
     int len = data.size() > static_cast<size_t>(kMaxRequest) ? kMaxRequest + 1
-                                                               : static_cast<int>(data.size());
+                                                             : static_cast<int>(data.size());
     return SendReuqest(data.data(), len, code);
 }
 

@@ -19,7 +19,7 @@ void NetReceiveBuffer::Append(const char* data, int size) {
         m_count += taken;
         data += taken;
         size -= taken;
-        if (size > 0) CutMessages();  // frees at least one message: see kMaxMessage
+        if (size > 0) CutMessages(); // frees at least one message: see kMaxMessage
     }
     CutMessages();
 }

@@ -14,9 +14,7 @@ namespace {
 
 constexpr size_t kMaxLayoutLength = 1023;
 
-bool IsSeparator(char c) {
-    return c == '\'' || c == ',' || c == ' ' || c == '\t';
-}
+bool IsSeparator(char c) { return c == '\'' || c == ',' || c == ' ' || c == '\t'; }
 
 // The tokens of text, each followed by one space; scanning stops once the
 // output passes the layout limit.

@@ -14,7 +14,7 @@ void setScriptAssertHandler(ScriptAssertHandler handler);
 
 } // namespace eng
 
-#define ENG_ASSERT(condition, message)                                                            \
+#define ENG_ASSERT(condition, message)                                                             \
     do {                                                                                           \
         if (!(condition)) ::eng::assertFailed(__FILE__, __LINE__, message);                        \
     } while (0)

@@ -16,7 +16,8 @@ void AutoreleasePool::addObject(Ref* object) { m_objects.push_back(object); }
 void AutoreleasePool::clear() {
     std::vector<Ref*> draining;
     draining.swap(m_objects);
-    for (Ref* object : draining) object->release();
+    for (Ref* object : draining)
+        object->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -1,7 +1,7 @@
 #include "engine/base/Ref.h"
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Assert.h"
+#include "engine/base/AutoreleasePool.h"
 
 namespace eng {
 

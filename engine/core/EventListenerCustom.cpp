@@ -17,8 +17,6 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName, C
 EventListenerCustom::EventListenerCustom(const std::string& eventName, Callback callback)
     : EventListener(eventName), m_callback(std::move(callback)) {}
 
-void EventListenerCustom::onEvent(Event* event) {
-    m_callback(static_cast<EventCustom*>(event));
-}
+void EventListenerCustom::onEvent(Event* event) { m_callback(static_cast<EventCustom*>(event)); }
 
 } // namespace eng

@@ -87,7 +87,8 @@ std::string luaLsFunction(const BindingClass& owner, const BindingFunction& func
         text += "---@overload " + luaLsOverload(function.overloads[i].describe()) + "\n";
     std::string separator = function.shape == BindingShape::Module ? "." : ":";
     text += "function " + owner.qualifiedName() + separator + function.name + "(";
-    for (size_t i = 0; i < types.size(); ++i) text += (i ? ", " : "") + argumentName(i);
+    for (size_t i = 0; i < types.size(); ++i)
+        text += (i ? ", " : "") + argumentName(i);
     return text + ") end\n";
 }
 
@@ -95,7 +96,8 @@ std::string luaLsFunction(const BindingClass& owner, const BindingFunction& func
 
 std::string luaApiReference(const std::string& title,
                             const std::vector<const BindingClass*>& classes) {
-    std::string text = "# " + title + "\n\n"
+    std::string text = "# " + title +
+                       "\n\n"
                        "Generated from the registered binding tables; do not edit by hand.\n";
     for (const BindingClass* owner : classes) {
         text += "\n" + classHeading(*owner) + (owner->doc.empty() ? "" : " " + owner->doc) + "\n\n";

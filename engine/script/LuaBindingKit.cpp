@@ -42,10 +42,10 @@ void* checkedSelf(lua_State* state, const BindingClass& owner, const BindingFunc
     if (function.shape == BindingShape::Module) return nullptr;
     tolua_Error details;
     const char* type = owner.scriptType.c_str();
-    bool matches = isExactlyOwnType(state, function.shape) ||
-                   (function.shape == BindingShape::Object
-                        ? tolua_isusertype(state, 1, type, 0, &details)
-                        : tolua_isusertable(state, 1, type, 0, &details));
+    bool matches =
+        isExactlyOwnType(state, function.shape) ||
+        (function.shape == BindingShape::Object ? tolua_isusertype(state, 1, type, 0, &details)
+                                                : tolua_isusertable(state, 1, type, 0, &details));
     if (!matches) {
         raiseBindingError(state, "#ferror in function '%s'.", &details);
         return nullptr;

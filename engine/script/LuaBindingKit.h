@@ -55,16 +55,16 @@ struct BindingFunction {
 };
 
 struct BindingClass {
-    std::string globalName;  // where scripts find the class table
-    std::string scriptType;  // the type objects are pushed as
-    std::string baseType;    // inherited script type, "" for none
-    std::string bindingPrefix;  // "lua_mobrel_" or "lua_eng_"
-    const std::type_info* nativeType = nullptr;  // null for a module
-    lua_CFunction collector = nullptr;  // deletes script-owned objects
+    std::string globalName;                     // where scripts find the class table
+    std::string scriptType;                     // the type objects are pushed as
+    std::string baseType;                       // inherited script type, "" for none
+    std::string bindingPrefix;                  // "lua_mobrel_" or "lua_eng_"
+    const std::type_info* nativeType = nullptr; // null for a module
+    lua_CFunction collector = nullptr;          // deletes script-owned objects
     std::vector<BindingFunction> functions;
     std::string doc;
-    bool isModule = false;      // a plain table of module functions
-    std::string moduleName;     // the module table it lives in; "" = the global table
+    bool isModule = false;  // a plain table of module functions
+    std::string moduleName; // the module table it lives in; "" = the global table
 
     // The name scripts write: "CMsg", "eng.Ref".
     std::string qualifiedName() const {
@@ -135,7 +135,8 @@ int invokeWith(lua_State* state, void* self, int firstArgument, std::tuple<A...>
 template <typename... A> std::string describeWith(std::tuple<A...>*) {
     std::string text = "(";
     const char* names[] = {LuaValueOf<A>::luaName()..., ""};
-    for (size_t i = 0; i < sizeof...(A); ++i) text += (i ? ", " : "") + std::string(names[i]);
+    for (size_t i = 0; i < sizeof...(A); ++i)
+        text += (i ? ", " : "") + std::string(names[i]);
     return text + ")";
 }
 
@@ -186,20 +187,19 @@ BindingFunction functionWithDefaults(const char* name, BindingShape shape, int r
 // tracked; a plain object is pushed owned by the script (BindingClass::collector
 // must then be deleteCollector<T>).
 template <typename T> BindingFunction newFunction(const char* doc) {
-    BindingOverload create{
-        0,
-        [](lua_State* state, void*, int) {
-            const char* type = LuaTypeRegistry::scriptTypeOf(typeid(T));
-            if constexpr (std::is_base_of_v<Ref, T>) {
-                T* object = new T();
-                object->autorelease();
-                pushTrackedObject(state, object, object, type);
-            } else {
-                pushOwnedObject(state, new T(), type);
-            }
-            return 1;
-        },
-        [] { return std::string("() -> ") + LuaValue<T*>::luaName(); }};
+    BindingOverload create{0,
+                           [](lua_State* state, void*, int) {
+                               const char* type = LuaTypeRegistry::scriptTypeOf(typeid(T));
+                               if constexpr (std::is_base_of_v<Ref, T>) {
+                                   T* object = new T();
+                                   object->autorelease();
+                                   pushTrackedObject(state, object, object, type);
+                               } else {
+                                   pushOwnedObject(state, new T(), type);
+                               }
+                               return 1;
+                           },
+                           [] { return std::string("() -> ") + LuaValue<T*>::luaName(); }};
     return {"new", BindingShape::New, {create}, 0, doc};
 }
 

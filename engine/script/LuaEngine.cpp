@@ -80,17 +80,13 @@ LuaEngine::LuaEngine() : m_stack(new LuaStack()) {
     rememberCoroutineResume(m_stack->getLuaState());
 }
 
-LuaEngine::~LuaEngine() {
-    delete m_stack;
-}
+LuaEngine::~LuaEngine() { delete m_stack; }
 
 int LuaEngine::executeScriptFile(const char* moduleName) {
     return m_stack->executeScriptFile(moduleName);
 }
 
-int LuaEngine::executeString(const char* code) {
-    return m_stack->executeString(code);
-}
+int LuaEngine::executeString(const char* code) { return m_stack->executeString(code); }
 
 void LuaEngine::handleAssert(const char* message) {
     lua_State* state = m_stack->getLuaState();
@@ -109,8 +105,6 @@ void ScriptEngineManager::setScriptEngine(LuaEngine* engine) {
     setScriptAssertHandler(engine ? routeAssertToScriptEngine : nullptr);
 }
 
-LuaEngine* ScriptEngineManager::getScriptEngine() {
-    return g_scriptEngine;
-}
+LuaEngine* ScriptEngineManager::getScriptEngine() { return g_scriptEngine; }
 
 } // namespace eng

@@ -86,7 +86,12 @@ void setString(const char* key, std::string value) { settings()->setStringForKey
 
 const BindingClass& engineModule() {
     static const BindingClass module{
-        kModule, "", "", kPrefix, nullptr, nullptr,
+        kModule,
+        "",
+        "",
+        kPrefix,
+        nullptr,
+        nullptr,
         {function<&dispatchCustomEvent>("dispatchCustomEvent", BindingShape::Module,
                                         "raise the named custom event"),
          function<&getWritablePath>("getWritablePath", BindingShape::Module,
@@ -97,42 +102,57 @@ const BindingClass& engineModule() {
              "returns the entry id"),
          function<&unscheduleScriptEntry>("unscheduleScriptEntry", BindingShape::Module,
                                           "stop a scheduled script function")},
-        "The engine's functions.", true, ""};
+        "The engine's functions.",
+        true,
+        ""};
     return module;
 }
 
 const BindingClass& refClass() {
     static const BindingClass ref{
-        "Ref", "eng.Ref", "", kPrefix, &typeid(Ref), nullptr,
+        "Ref",
+        "eng.Ref",
+        "",
+        kPrefix,
+        &typeid(Ref),
+        nullptr,
         {function<&Ref::retain>("retain", BindingShape::Object,
                                 "keep the object alive until a matching release"),
          function<&Ref::release>("release", BindingShape::Object, "drop one reference"),
          function<&Ref::getReferenceCount>("getReferenceCount", BindingShape::Object,
                                            "the current reference count")},
-        "The engine's reference-counted base object.", false, kModule};
+        "The engine's reference-counted base object.",
+        false,
+        kModule};
     return ref;
 }
 
 const BindingClass& userDefaultModule() {
     static const BindingClass module{
-        "UserDefault", "", "", kPrefix, nullptr, nullptr,
+        "UserDefault",
+        "",
+        "",
+        kPrefix,
+        nullptr,
+        nullptr,
         {functionWithDefaults<&getBool, &getBoolOr>("getBoolForKey", BindingShape::Module, 1,
                                                     "the stored boolean (default false)"),
          function<&setBool>("setBoolForKey", BindingShape::Module, "store a boolean"),
-         functionWithDefaults<&getInteger, &getIntegerOr>("getIntegerForKey",
-                                                          BindingShape::Module, 1,
-                                                          "the stored integer (default 0)"),
+         functionWithDefaults<&getInteger, &getIntegerOr>("getIntegerForKey", BindingShape::Module,
+                                                          1, "the stored integer (default 0)"),
          function<&setInteger>("setIntegerForKey", BindingShape::Module, "store an integer"),
          functionWithDefaults<&getFloat, &getFloatOr>("getFloatForKey", BindingShape::Module, 1,
                                                       "the stored float (default 0)"),
          function<&setFloat>("setFloatForKey", BindingShape::Module, "store a float"),
-         functionWithDefaults<&getDouble, &getDoubleOr>("getDoubleForKey", BindingShape::Module,
-                                                        1, "the stored double (default 0)"),
+         functionWithDefaults<&getDouble, &getDoubleOr>("getDoubleForKey", BindingShape::Module, 1,
+                                                        "the stored double (default 0)"),
          function<&setDouble>("setDoubleForKey", BindingShape::Module, "store a double"),
-         functionWithDefaults<&getString, &getStringOr>("getStringForKey", BindingShape::Module,
-                                                        1, "the stored text (default \"\")"),
+         functionWithDefaults<&getString, &getStringOr>("getStringForKey", BindingShape::Module, 1,
+                                                        "the stored text (default \"\")"),
          function<&setString>("setStringForKey", BindingShape::Module, "store a text")},
-        "Stored settings, kept in the writable directory across runs.", true, kModule};
+        "Stored settings, kept in the writable directory across runs.",
+        true,
+        kModule};
     return module;
 }
 

@@ -23,8 +23,8 @@ int compileModuleChunk(lua_State* state, const char* moduleName, const std::stri
     if (luaL_loadbuffer(state, reinterpret_cast<const char*>(bytes.bytes()), bytes.size(),
                         chunkName.c_str()) == 0)
         return 1;
-    lua_pushfstring(state, "error loading module %s from file %s :\n\t%s", moduleName,
-                    path.c_str(), lua_tostring(state, -1));
+    lua_pushfstring(state, "error loading module %s from file %s :\n\t%s", moduleName, path.c_str(),
+                    lua_tostring(state, -1));
     lua_remove(state, -2);
     return -1;
 }

@@ -38,21 +38,13 @@ LuaStack::~LuaStack() {
     lua_close(m_state);
 }
 
-void LuaStack::clean() {
-    lua_settop(m_state, 0);
-}
+void LuaStack::clean() { lua_settop(m_state, 0); }
 
-void LuaStack::pushInt(int value) {
-    lua_pushinteger(m_state, value);
-}
+void LuaStack::pushInt(int value) { lua_pushinteger(m_state, value); }
 
-void LuaStack::pushFloat(float value) {
-    lua_pushnumber(m_state, value);
-}
+void LuaStack::pushFloat(float value) { lua_pushnumber(m_state, value); }
 
-void LuaStack::pushBoolean(bool value) {
-    lua_pushboolean(m_state, value);
-}
+void LuaStack::pushBoolean(bool value) { lua_pushboolean(m_state, value); }
 
 void LuaStack::pushString(const char* text) {
     if (text)
@@ -65,9 +57,7 @@ void LuaStack::pushString(const char* bytes, size_t length) {
     lua_pushlstring(m_state, bytes, length);
 }
 
-void LuaStack::pushNil() {
-    lua_pushnil(m_state);
-}
+void LuaStack::pushNil() { lua_pushnil(m_state); }
 
 void LuaStack::pushObject(void* object, const char* typeName) {
     if (object && isRegisteredType(typeName))

@@ -31,9 +31,9 @@ int CallRecorderClient::liveThreadCount() {
 
 void CallRecorderClient::willReturn(const std::string& name, const std::u16string& value) {
     eng::JniLocalRef<jstring> key(m_env, ascii(name));
-    eng::JniLocalRef<jstring> result(
-        m_env, m_env->NewString(reinterpret_cast<const jchar*>(value.data()),
-                                static_cast<jsize>(value.size())));
+    eng::JniLocalRef<jstring> result(m_env,
+                                     m_env->NewString(reinterpret_cast<const jchar*>(value.data()),
+                                                      static_cast<jsize>(value.size())));
     callVoid("willReturn", "(Ljava/lang/String;Ljava/lang/String;)V", key.get(), result.get());
 }
 
@@ -69,9 +69,8 @@ void CallRecorderClient::callVoid(const char* name, const char* signature, ...) 
 
 // The recorder writes ASCII only, so JNI's own conversion is exact here.
 std::string CallRecorderClient::callText(const char* name) {
-    eng::JniLocalRef<jstring> result(
-        m_env, static_cast<jstring>(m_env->CallStaticObjectMethod(
-                   m_recorder, method(name, "()Ljava/lang/String;"))));
+    eng::JniLocalRef<jstring> result(m_env, static_cast<jstring>(m_env->CallStaticObjectMethod(
+                                                m_recorder, method(name, "()Ljava/lang/String;"))));
     expectNoException();
     if (!result.get()) return "";
     const char* chars = m_env->GetStringUTFChars(result.get(), nullptr);

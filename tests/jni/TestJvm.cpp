@@ -22,9 +22,9 @@ struct TestJvm {
 std::string StartAndLoadLibrary(JavaVirtualMachine& jvm, const std::string& classPath) {
     std::string libraryDirectory = LoadedObjectDirectory("JNI_OnLoad");
     if (libraryDirectory.empty()) return "libmobrel.so is not loaded";
-    std::string error = jvm.start({"-Djava.class.path=" + classPath,
-                                   "-Djava.library.path=" + libraryDirectory, "-Xcheck:jni",
-                                   "-Xrs"});
+    std::string error =
+        jvm.start({"-Djava.class.path=" + classPath, "-Djava.library.path=" + libraryDirectory,
+                   "-Xcheck:jni", "-Xrs"});
     if (!error.empty()) return error;
     JNIEnv* env = jvm.env();
     eng::JniLocalRef<jclass> loader(env, env->FindClass("org/corvalenth/testing/NativeLibrary"));

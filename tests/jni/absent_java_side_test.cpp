@@ -20,8 +20,7 @@ TEST(AbsentJavaSideTest, CallsGiveNeutralResults) {
     EXPECT_EQ(JH_GetUsedMemory(), 0.0);
     JH_StopLoading();
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_NE(err.text().find("class org/corvalenth/lib/CGameDialog not found"),
-              std::string::npos);
+    EXPECT_NE(err.text().find("class org/corvalenth/lib/CGameDialog not found"), std::string::npos);
 }
 
 } // namespace

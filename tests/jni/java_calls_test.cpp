@@ -40,11 +40,20 @@ Programmed ReturnsText(const char16_t* text) { return {Programmed::Text, 0, text
 
 void Program(CallRecorderClient& recorder, const std::string& method, const Programmed& result) {
     switch (result.kind) {
-    case Programmed::Nothing: break;
-    case Programmed::Boolean: recorder.willReturnBoolean(method, result.number != 0); break;
-    case Programmed::Int: recorder.willReturnInt(method, static_cast<int>(result.number)); break;
-    case Programmed::Double: recorder.willReturnDouble(method, result.number); break;
-    case Programmed::Text: recorder.willReturn(method, result.text); break;
+    case Programmed::Nothing:
+        break;
+    case Programmed::Boolean:
+        recorder.willReturnBoolean(method, result.number != 0);
+        break;
+    case Programmed::Int:
+        recorder.willReturnInt(method, static_cast<int>(result.number));
+        break;
+    case Programmed::Double:
+        recorder.willReturnDouble(method, result.number);
+        break;
+    case Programmed::Text:
+        recorder.willReturn(method, result.text);
+        break;
     }
 }
 
@@ -87,16 +96,51 @@ const char kBridge[] = "QVRNativeBridge.";
 std::string Q(const char* method) { return kBridge + std::string(method); }
 
 const JavaCallCase kJavaCalls[] = {
-    {"SetDirInSDCard", "QVRNativeBridge.SetDirInSDCard(Ljava/lang/String;)V", "\"/sdcard/game\"",
-     {}, [] { SetDirInSDCard("/sdcard/game"); return std::string(); }, ""},
-    {"JH_DownloadZip", "QVRNativeBridge.DownloadZip()V", "", {},
-     [] { JH_DownloadZip(); return std::string(); }, ""},
-    {"JH_CheckUpdate", "QVRNativeBridge.Jni_CheckUpdate(Z)V", "true", {},
-     [] { JH_CheckUpdate(true); return std::string(); }, ""},
-    {"JH_ReleaseApk", "QVRNativeBridge.Jni_ReleaseApk()V", "", {},
-     [] { JH_ReleaseApk(); return std::string(); }, ""},
-    {"JH_SetReleasePercent", "QVRNativeBridge.Jni_SetReleasePercent()V", "", {},
-     [] { JH_SetReleasePercent(); return std::string(); }, ""},
+    {"SetDirInSDCard",
+     "QVRNativeBridge.SetDirInSDCard(Ljava/lang/String;)V",
+     "\"/sdcard/game\"",
+     {},
+     [] {
+         SetDirInSDCard("/sdcard/game");
+         return std::string();
+     },
+     ""},
+    {"JH_DownloadZip",
+     "QVRNativeBridge.DownloadZip()V",
+     "",
+     {},
+     [] {
+         JH_DownloadZip();
+         return std::string();
+     },
+     ""},
+    {"JH_CheckUpdate",
+     "QVRNativeBridge.Jni_CheckUpdate(Z)V",
+     "true",
+     {},
+     [] {
+         JH_CheckUpdate(true);
+         return std::string();
+     },
+     ""},
+    {"JH_ReleaseApk",
+     "QVRNativeBridge.Jni_ReleaseApk()V",
+     "",
+     {},
+     [] {
+         JH_ReleaseApk();
+         return std::string();
+     },
+     ""},
+    {"JH_SetReleasePercent",
+     "QVRNativeBridge.Jni_SetReleasePercent()V",
+     "",
+     {},
+     [] {
+         JH_SetReleasePercent();
+         return std::string();
+     },
+     ""},
     {"JH_IsFileExist", "QVRNativeBridge.IfFileExist(Ljava/lang/String;)Z", "\"data/a.lua\"",
      ReturnsBoolean(true), [] { return Shown(JH_IsFileExist("data/a.lua")); }, "true"},
     {"JH_GetAbsolutePath", "QVRNativeBridge.GetAbsolutePath()Ljava/lang/String;", "",
@@ -113,71 +157,207 @@ const JavaCallCase kJavaCalls[] = {
      ReturnsText(u"/sdcard"), [] { return JH_GetSDPath(); }, "/sdcard"},
     {"JH_GetScreenShotDir", "QVRNativeBridge.GetScreenShotDir()Ljava/lang/String;", "",
      ReturnsText(u"/shots/"), [] { return JH_GetScreenShotDir(); }, "/shots/"},
-    {"JH_GetLoadFilePath",
-     "QVRNativeBridge.GetLoadFilePath(Ljava/lang/String;)Ljava/lang/String;", "\"a/b.lua\"",
-     ReturnsText(u"/data/a/b.lua"), [] { return JH_GetLoadFilePath("a/b.lua"); },
+    {"JH_GetLoadFilePath", "QVRNativeBridge.GetLoadFilePath(Ljava/lang/String;)Ljava/lang/String;",
+     "\"a/b.lua\"", ReturnsText(u"/data/a/b.lua"), [] { return JH_GetLoadFilePath("a/b.lua"); },
      "/data/a/b.lua"},
     {"JH_GetCurVersionString", "QVRNativeBridge.GetCurVersionString()Ljava/lang/String;", "",
      ReturnsText(u"2.3.4"), [] { return JH_GetCurVersionString(); }, "2.3.4"},
     {"JH_GetUpdateStep", "QVRNativeBridge.GetUpdateStep()I", "", ReturnsInt(-7),
      [] { return Shown(JH_GetUpdateStep()); }, "-7"},
-    {"JH_AuthorizeSinaWeibo", "QVRNativeBridge.AuthorizeSinaWeibo()V", "", {},
-     [] { JH_AuthorizeSinaWeibo(); return std::string(); }, ""},
-    {"JH_UpdateWeiboString", "QVRNativeBridge.UpdateWeiboString(Ljava/lang/String;)V",
-     "\"hello\"", {}, [] { JH_UpdateWeiboString("hello"); return std::string(); }, ""},
+    {"JH_AuthorizeSinaWeibo",
+     "QVRNativeBridge.AuthorizeSinaWeibo()V",
+     "",
+     {},
+     [] {
+         JH_AuthorizeSinaWeibo();
+         return std::string();
+     },
+     ""},
+    {"JH_UpdateWeiboString",
+     "QVRNativeBridge.UpdateWeiboString(Ljava/lang/String;)V",
+     "\"hello\"",
+     {},
+     [] {
+         JH_UpdateWeiboString("hello");
+         return std::string();
+     },
+     ""},
     {"JH_UpdateWeiboStrAndPic",
      "QVRNativeBridge.UpdateWeiboString(Ljava/lang/String;Ljava/lang/String;)V",
-     "\"hello\" \"pic.png\"", {},
-     [] { JH_UpdateWeiboStrAndPic("hello", "pic.png"); return std::string(); }, ""},
-    {"JH_OpenLoginDialog", "QVRNativeBridge.OpenLoginDialog(Ljava/lang/String;Ljava/lang/String;)V",
-     "\"ann\" \"pw\"", {}, [] { JH_OpenLoginDialog("ann", "pw"); return std::string(); }, ""},
-    {"JH_Open91Center", "QVRNativeBridge.Open91Center()V", "", {},
-     [] { JH_Open91Center(); return std::string(); }, ""},
-    {"JH_Open91BBS", "QVRNativeBridge.Open91BBS()V", "", {},
-     [] { JH_Open91BBS(); return std::string(); }, ""},
-    {"JH_AccountLogin91", "QVRNativeBridge.AccountLogin91()V", "", {},
-     [] { JH_AccountLogin91(); return std::string(); }, ""},
-    {"JH_InitShareSDK", "QVRNativeBridge.InitShareSDK()V", "", {},
-     [] { JH_InitShareSDK(); return std::string(); }, ""},
-    {"JH_StopShareSDK", "QVRNativeBridge.StopShareSDK()V", "", {},
-     [] { JH_StopShareSDK(); return std::string(); }, ""},
-    {"JH_Sina_Authorize", "QVRNativeBridge.Sina_Authorize()V", "", {},
-     [] { JH_Sina_Authorize(); return std::string(); }, ""},
+     "\"hello\" \"pic.png\"",
+     {},
+     [] {
+         JH_UpdateWeiboStrAndPic("hello", "pic.png");
+         return std::string();
+     },
+     ""},
+    {"JH_OpenLoginDialog",
+     "QVRNativeBridge.OpenLoginDialog(Ljava/lang/String;Ljava/lang/String;)V",
+     "\"ann\" \"pw\"",
+     {},
+     [] {
+         JH_OpenLoginDialog("ann", "pw");
+         return std::string();
+     },
+     ""},
+    {"JH_Open91Center",
+     "QVRNativeBridge.Open91Center()V",
+     "",
+     {},
+     [] {
+         JH_Open91Center();
+         return std::string();
+     },
+     ""},
+    {"JH_Open91BBS",
+     "QVRNativeBridge.Open91BBS()V",
+     "",
+     {},
+     [] {
+         JH_Open91BBS();
+         return std::string();
+     },
+     ""},
+    {"JH_AccountLogin91",
+     "QVRNativeBridge.AccountLogin91()V",
+     "",
+     {},
+     [] {
+         JH_AccountLogin91();
+         return std::string();
+     },
+     ""},
+    {"JH_InitShareSDK",
+     "QVRNativeBridge.InitShareSDK()V",
+     "",
+     {},
+     [] {
+         JH_InitShareSDK();
+         return std::string();
+     },
+     ""},
+    {"JH_StopShareSDK",
+     "QVRNativeBridge.StopShareSDK()V",
+     "",
+     {},
+     [] {
+         JH_StopShareSDK();
+         return std::string();
+     },
+     ""},
+    {"JH_Sina_Authorize",
+     "QVRNativeBridge.Sina_Authorize()V",
+     "",
+     {},
+     [] {
+         JH_Sina_Authorize();
+         return std::string();
+     },
+     ""},
     {"JH_Share_Content_To_Platform",
      "QVRNativeBridge.Share_Content_To_Platform(ILjava/lang/String;Ljava/lang/String;"
      "Ljava/lang/String;Ljava/lang/String;)V",
-     "3 \"a\" \"b\" \"c\" \"d\"", {},
-     [] { JH_Share_Content_To_Platform(3, "a", "b", "c", "d"); return std::string(); }, ""},
-    {"JH_Is_Share_Authorized", "QVRNativeBridge.Is_Share_Authorized(I)Z", "5",
-     ReturnsBoolean(true), [] { return Shown(JH_Is_Share_Authorized(5)); }, "true"},
-    {"JH_CopyFile", "BaseFun.copyFile(Ljava/lang/String;Ljava/lang/String;Z)V",
-     "\"/a.png\" \"/b.png\" true", {},
-     [] { JH_CopyFile("/a.png", "/b.png", true); return std::string(); }, ""},
+     "3 \"a\" \"b\" \"c\" \"d\"",
+     {},
+     [] {
+         JH_Share_Content_To_Platform(3, "a", "b", "c", "d");
+         return std::string();
+     },
+     ""},
+    {"JH_Is_Share_Authorized", "QVRNativeBridge.Is_Share_Authorized(I)Z", "5", ReturnsBoolean(true),
+     [] { return Shown(JH_Is_Share_Authorized(5)); }, "true"},
+    {"JH_CopyFile",
+     "BaseFun.copyFile(Ljava/lang/String;Ljava/lang/String;Z)V",
+     "\"/a.png\" \"/b.png\" true",
+     {},
+     [] {
+         JH_CopyFile("/a.png", "/b.png", true);
+         return std::string();
+     },
+     ""},
     {"JH_Urlencode", "BaseFun.GetUrlencode(Ljava/lang/String;)Ljava/lang/String;", "\"a b\"",
      ReturnsText(u"a+b"), [] { return JH_Urlencode("a b"); }, "a+b"},
     {"JH_OpenInputDialog",
      "CGameDialog.OpenInputDialog(IILjava/lang/String;Ljava/lang/String;)V",
-     "1 -2 \"text\" \"hint\"", {},
-     [] { JH_OpenInputDialog(1, -2, "text", "hint"); return std::string(); }, ""},
-    {"JH_OpenLoginMsgDlg", "CGameDialog.ShowLoginPopDialog(Ljava/lang/String;)V", "\"m\"", {},
-     [] { JH_OpenLoginMsgDlg("m"); return std::string(); }, ""},
-    {"JH_OpenRegistMsgDlg", "CGameDialog.ShowRegistPopDialog(Ljava/lang/String;)V", "\"m\"", {},
-     [] { JH_OpenRegistMsgDlg("m"); return std::string(); }, ""},
+     "1 -2 \"text\" \"hint\"",
+     {},
+     [] {
+         JH_OpenInputDialog(1, -2, "text", "hint");
+         return std::string();
+     },
+     ""},
+    {"JH_OpenLoginMsgDlg",
+     "CGameDialog.ShowLoginPopDialog(Ljava/lang/String;)V",
+     "\"m\"",
+     {},
+     [] {
+         JH_OpenLoginMsgDlg("m");
+         return std::string();
+     },
+     ""},
+    {"JH_OpenRegistMsgDlg",
+     "CGameDialog.ShowRegistPopDialog(Ljava/lang/String;)V",
+     "\"m\"",
+     {},
+     [] {
+         JH_OpenRegistMsgDlg("m");
+         return std::string();
+     },
+     ""},
     {"JH_OpenRegistDlg",
      "CGameDialog.ShowRegistDialogWithDefault(Ljava/lang/String;Ljava/lang/String;)V",
-     "\"ann\" \"pw\"", {}, [] { JH_OpenRegistDlg("ann", "pw"); return std::string(); }, ""},
-    {"JH_StartLoading", "CGameDialog.ShowProcessing(Ljava/lang/String;)V", "\"wait\"", {},
-     [] { JH_StartLoading("wait"); return std::string(); }, ""},
-    {"JH_StopLoading", "CGameDialog.DissmissProcessing()V", "", {},
-     [] { JH_StopLoading(); return std::string(); }, ""},
+     "\"ann\" \"pw\"",
+     {},
+     [] {
+         JH_OpenRegistDlg("ann", "pw");
+         return std::string();
+     },
+     ""},
+    {"JH_StartLoading",
+     "CGameDialog.ShowProcessing(Ljava/lang/String;)V",
+     "\"wait\"",
+     {},
+     [] {
+         JH_StartLoading("wait");
+         return std::string();
+     },
+     ""},
+    {"JH_StopLoading",
+     "CGameDialog.DissmissProcessing()V",
+     "",
+     {},
+     [] {
+         JH_StopLoading();
+         return std::string();
+     },
+     ""},
     {"JH_SetNotificationAlarm",
      "CLocalNotification.SetNotificationAlarm(ILjava/lang/String;Ljava/lang/String;)V",
-     "9 \"title\" \"body\"", {},
-     [] { JH_SetNotificationAlarm(9, "title", "body"); return std::string(); }, ""},
-    {"JH_CancelNotification", "CLocalNotification.CancelNotification(I)V", "9", {},
-     [] { JH_CancelNotification(9); return std::string(); }, ""},
-    {"JH_ClearAllNotification", "CLocalNotification.ClearAllNotification()V", "", {},
-     [] { JH_ClearAllNotification(); return std::string(); }, ""},
+     "9 \"title\" \"body\"",
+     {},
+     [] {
+         JH_SetNotificationAlarm(9, "title", "body");
+         return std::string();
+     },
+     ""},
+    {"JH_CancelNotification",
+     "CLocalNotification.CancelNotification(I)V",
+     "9",
+     {},
+     [] {
+         JH_CancelNotification(9);
+         return std::string();
+     },
+     ""},
+    {"JH_ClearAllNotification",
+     "CLocalNotification.ClearAllNotification()V",
+     "",
+     {},
+     [] {
+         JH_ClearAllNotification();
+         return std::string();
+     },
+     ""},
 };
 
 std::string Recorded(const JavaCallCase& c) {
@@ -215,11 +395,16 @@ TEST_F(JavaCallsTest, NullTextsReachJavaAsNull) {
 
 // A null string returned by Java gives "".
 TEST_F(JavaCallsTest, NullJavaStringsGiveEmptyText) {
-    const std::function<std::string()> kTextCalls[] = {
-        JH_GetAbsolutePath, JH_GetDeviceSoleID, JH_GetDeviceInfo,
-        JH_GetSDPath,       JH_GetScreenShotDir, JH_GetCurVersionString,
-        [] { return JH_GetLoadFilePath("x"); }, [] { return JH_Urlencode("x"); }};
-    for (const auto& call : kTextCalls) EXPECT_EQ(call(), "");
+    const std::function<std::string()> kTextCalls[] = {JH_GetAbsolutePath,
+                                                       JH_GetDeviceSoleID,
+                                                       JH_GetDeviceInfo,
+                                                       JH_GetSDPath,
+                                                       JH_GetScreenShotDir,
+                                                       JH_GetCurVersionString,
+                                                       [] { return JH_GetLoadFilePath("x"); },
+                                                       [] { return JH_Urlencode("x"); }};
+    for (const auto& call : kTextCalls)
+        EXPECT_EQ(call(), "");
 }
 
 // Booleans travel both ways as true and false.
@@ -231,7 +416,8 @@ TEST_F(JavaCallsTest, BooleansTravelBothWays) {
         JH_CopyFile("s", "t", value);
         EXPECT_EQ(recorder().takeCalls(),
                   "QVRNativeBridge.Is_Share_Authorized(I)Z 2\n"
-                  "QVRNativeBridge.Jni_CheckUpdate(Z)V " + Shown(value) +
+                  "QVRNativeBridge.Jni_CheckUpdate(Z)V " +
+                      Shown(value) +
                       "\nBaseFun.copyFile(Ljava/lang/String;Ljava/lang/String;Z)V \"s\" \"t\" " +
                       Shown(value));
     }
@@ -258,10 +444,12 @@ TEST_F(JavaCallsTest, TextsAreUtf8BothWays) {
         {"plain", "\"plain\""},
         {"\xc3\xa9\xe8\xaf\xb7", "\"\\u00e9\\u8bf7\""},
         {"\xf0\x9f\x98\x80!", "\"\\ud83d\\ude00!\""},
-        {"a\xff" "b", "\"a\\ufffdb\""},            // not a lead byte
-        {"\xe8\xaf", "\"\\ufffd\""},               // cut short
-        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},        // overlong
-        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // an encoded surrogate
+        {"a\xff"
+         "b",
+         "\"a\\ufffdb\""},                             // not a lead byte
+        {"\xe8\xaf", "\"\\ufffd\""},                   // cut short
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},            // overlong
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}, // an encoded surrogate
     };
     for (const auto& text : kTexts) {
         JH_StartLoading(text.utf8);
@@ -275,7 +463,10 @@ TEST_F(JavaCallsTest, TextsAreUtf8BothWays) {
     } kResults[] = {
         {u"\u00e9\u8bf7", "\xc3\xa9\xe8\xaf\xb7"},
         {u"\U0001F600!", "\xf0\x9f\x98\x80!"},
-        {u"a\xd83d" "b", "a\xef\xbf\xbd" "b"},  // an unpaired surrogate
+        {u"a\xd83d"
+         "b",
+         "a\xef\xbf\xbd"
+         "b"}, // an unpaired surrogate
         {u"\xde00", "\xef\xbf\xbd"},
     };
     for (const auto& result : kResults) {
@@ -291,9 +482,9 @@ TEST_F(JavaCallsTest, AThrowingJavaMethodGivesTheNeutralResult) {
     recorder().willReturnInt(Q("GetUpdateStep()I"), 3);
     recorder().willReturnDouble(Q("QueryUsedMemory()D"), 1.5);
     recorder().willReturn(Q("GetDeviceInfo()Ljava/lang/String;"), u"info");
-    for (const char* method : {"IfFileExist(Ljava/lang/String;)Z", "GetUpdateStep()I",
-                               "QueryUsedMemory()D", "GetDeviceInfo()Ljava/lang/String;",
-                               "DownloadZip()V"})
+    for (const char* method :
+         {"IfFileExist(Ljava/lang/String;)Z", "GetUpdateStep()I", "QueryUsedMemory()D",
+          "GetDeviceInfo()Ljava/lang/String;", "DownloadZip()V"})
         recorder().willThrow(Q(method));
     mobrel_test::CapturedOutput err(2);
     EXPECT_FALSE(JH_IsFileExist("a"));
@@ -312,7 +503,8 @@ TEST_F(JavaCallsTest, ManyCallsLeaveNoLocalReferences) {
     recorder().willReturn(Q("GetLoadFilePath(Ljava/lang/String;)Ljava/lang/String;"), u"path");
     mobrel_test::CapturedOutput out(1);
     bool allConverted = true;
-    for (int i = 0; i < 100000; ++i) allConverted &= JH_GetLoadFilePath("file") == "path";
+    for (int i = 0; i < 100000; ++i)
+        allConverted &= JH_GetLoadFilePath("file") == "path";
     std::string checks = out.text();
     recorder().reset();
     EXPECT_TRUE(allConverted);

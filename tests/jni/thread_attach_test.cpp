@@ -67,9 +67,11 @@ TEST_F(ThreadAttachTest, EndedThreadsAreDetached) {
     std::vector<int> answered(kThreads, 0);
     for (int t = 0; t < kThreads; ++t)
         workers.emplace_back([&answered, t] {
-            for (int i = 0; i < kCallsEach; ++i) answered[t] += JH_GetDeviceInfo() == "from Java";
+            for (int i = 0; i < kCallsEach; ++i)
+                answered[t] += JH_GetDeviceInfo() == "from Java";
         });
-    for (std::thread& worker : workers) worker.join();
+    for (std::thread& worker : workers)
+        worker.join();
     EXPECT_EQ(answered, std::vector<int>(kThreads, kCallsEach));
     EXPECT_EQ(recorder().liveThreadCount(), before);
 }

@@ -20,9 +20,7 @@ struct CertFree {
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Cert = std::unique_ptr<X509, CertFree>;
 
-inline Key newKey() {
-    return Key(EVP_EC_gen("P-256"));
-}
+inline Key newKey() { return Key(EVP_EC_gen("P-256")); }
 
 inline void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_CTX context;

@@ -14,11 +14,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/unit/baselib/FrozenClockTest.h"
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::drain;

@@ -10,11 +10,11 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include "tests/unit/baselib/FrozenClockTest.h"
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::LoggedLine;

@@ -13,9 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/unit/baselib/FrozenClockTest.h"
 #include <memory>
 #include <string>
-#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::drain;

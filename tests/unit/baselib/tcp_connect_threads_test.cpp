@@ -11,10 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/unit/baselib/FrozenClockTest.h"
 #include <memory>
 #include <string>
 #include <vector>
-#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using baselib_test::LoggedLine;
@@ -25,7 +25,6 @@ namespace {
 // Plain connections on a frozen clock (no limit runs out while loopback settles).
 class TcpConnect : public baselib_test::FrozenClockTest {
 protected:
-
     // Steps Connect until it reports the connection or the attempt failed; the steps that
     // reported 0 before it are counted.
     int connectSteps(VQXTcpConnect& connection) {

@@ -17,10 +17,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/unit/baselib/FrozenClockTest.h"
 #include <memory>
 #include <string>
 #include <thread>
-#include "tests/unit/baselib/FrozenClockTest.h"
 
 using namespace VQBaseLib;
 using namespace baselib_test;

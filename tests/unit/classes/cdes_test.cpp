@@ -11,9 +11,7 @@
 
 namespace {
 
-long Blocked(long length) {
-    return (length + 7) / 8 * 8;
-}
+long Blocked(long length) { return (length + 7) / 8 * 8; }
 
 // The cipher output for input under key (keyLength = key.size()), or
 // "failed" when DES_Act refuses. The output buffer is exactly as long as the

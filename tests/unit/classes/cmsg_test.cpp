@@ -33,9 +33,7 @@ std::string Bytes(const CMsg& msg) {
 }
 
 // Moves the read position back to the first field.
-void Rewind(CMsg& msg) {
-    msg.Jump(-static_cast<int>(CMsg::kBufferSize), false);
-}
+void Rewind(CMsg& msg) { msg.Jump(-static_cast<int>(CMsg::kBufferSize), false); }
 
 // What op writes to the engine log.
 std::string LogOf(const std::function<void()>& op) {

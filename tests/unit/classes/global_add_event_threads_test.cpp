@@ -17,9 +17,7 @@ constexpr int kEventsPerProducer = 500;
 // Clear of the codes with their own handling (100, 101, 10000 to 12000).
 constexpr int kFirstCode = 20000;
 
-int CodeOf(int producer, int sequence) {
-    return kFirstCode + producer * 1000 + sequence;
-}
+int CodeOf(int producer, int sequence) { return kFirstCode + producer * 1000 + sequence; }
 
 using GlobalAddEventThreadsTest = mobrel_test::ScriptedGlobalTest;
 

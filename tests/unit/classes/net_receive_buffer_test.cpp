@@ -14,7 +14,8 @@ std::string Message(int size, int number) {
     std::string bytes(static_cast<size_t>(size), '\0');
     bytes[0] = static_cast<char>((size - 2) >> 8);
     bytes[1] = static_cast<char>(size - 2);
-    for (int i = 2; i < size; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>(number + i);
+    for (int i = 2; i < size; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(number + i);
     return bytes;
 }
 
@@ -49,7 +50,8 @@ protected:
 
     static size_t Total(const std::vector<size_t>& sizes) {
         size_t total = 0;
-        for (size_t size : sizes) total += size;
+        for (size_t size : sizes)
+            total += size;
         return total;
     }
 
@@ -86,12 +88,14 @@ TEST_F(NetReceiveBufferTest, AShortMessageWaitsUntilMoreThanFourBytesAreBuffered
 TEST_F(NetReceiveBufferTest, TheLargestMessageAndBurstsBeyondTheBuffer) {
     const std::string largest = Message(NetReceiveBuffer::kMaxMessage, 7);
     std::string burst;
-    for (int i = 0; i < 9; ++i) burst += largest;  // 589,833 bytes in one chunk
+    for (int i = 0; i < 9; ++i)
+        burst += largest; // 589,833 bytes in one chunk
     ASSERT_GT(burst.size(), static_cast<size_t>(NetReceiveBuffer::kCapacity));
     buffer->Append(burst.data(), static_cast<int>(burst.size()));
     std::vector<std::string> messages = TakeMessages();
     ASSERT_EQ(messages.size(), 9u);
-    for (const std::string& message : messages) EXPECT_EQ(message, largest);
+    for (const std::string& message : messages)
+        EXPECT_EQ(message, largest);
     EXPECT_EQ(buffer->Count(), 0);
 }
 

@@ -50,7 +50,8 @@ protected:
     }
 
     void TearDown() override {
-        for (int fd : accepted) close(fd);
+        for (int fd : accepted)
+            close(fd);
         ScriptedGlobalTest::TearDown();
     }
 
@@ -70,7 +71,8 @@ protected:
     CallList TickUntilCall(const std::string& call) {
         CallList seen;
         TickUntil([&] {
-            for (const std::string& each : Calls()) seen.push_back(each);
+            for (const std::string& each : Calls())
+                seen.push_back(each);
             return !seen.empty() && seen.back() == call;
         });
         return seen;
@@ -95,7 +97,7 @@ TEST_F(NetWorkTest, SendingWithoutAConnectionIsRefusedAndLogged) {
     VQBaseLib::Log::SetLogLevel(VQBaseLib::kLogFailure);
     std::string out = StdoutOf([&] { EXPECT_EQ(net->SendReuqest("abcde", 42), 0); });
     EXPECT_NE(out.find("SendRequest error: session is NULL!!!"), std::string::npos) << out;
-    EXPECT_EQ(net->GetCurrentReqOpcode(), 42);  // the code is taken even so
+    EXPECT_EQ(net->GetCurrentReqOpcode(), 42); // the code is taken even so
 }
 
 TEST_F(NetWorkTest, RequestsReachTheServerAndTooLongOnesAreRefused) {
@@ -130,7 +132,8 @@ TEST_F(NetWorkTest, RequestsReachTheServerAndTooLongOnesAreRefused) {
 TEST_F(NetWorkTest, MessagesOfATickAreAllDeliveredAndTheMessageExistsOnlyDuringTheCall) {
     LoopbackListener listener;
     ConnectTo(listener);
-    Write(accepted[0], std::string("\x00\x03\x01\x02\x00", 5) + std::string("\x00\x04\x09\x01\x00\x07", 6));
+    Write(accepted[0],
+          std::string("\x00\x03\x01\x02\x00", 5) + std::string("\x00\x04\x09\x01\x00\x07", 6));
     CallList seen = TickUntilCall("msg 6 mode 9");
     EXPECT_EQ(seen, (CallList{"msg 5 mode 1", "msg 6 mode 9"}));
     EXPECT_EQ(net->GetMsgInterface(), nullptr);
@@ -167,7 +170,8 @@ TEST_F(NetWorkTest, ARefusedConnectIsEvent1004) {
 }
 
 TEST_F(NetWorkTest, AtMostOneConnectionEventIsForwardedPerTick) {
-    for (EventType type : {NET_EVENT_CONNECTED, NET_EVENT_SOCKET_IO_ERROR, NET_EVENT_REMOTE_DISCONNECT}) {
+    for (EventType type :
+         {NET_EVENT_CONNECTED, NET_EVENT_SOCKET_IO_ERROR, NET_EVENT_REMOTE_DISCONNECT}) {
         CNetWorkBaseEvent event(type);
         net->Dispatch(event);
     }
@@ -178,13 +182,14 @@ TEST_F(NetWorkTest, AtMostOneConnectionEventIsForwardedPerTick) {
         perTick.push_back(calls.empty() ? "-" : calls.front());
         EXPECT_LE(calls.size(), 1u);
     }
-    EXPECT_EQ(perTick, (CallList{"DequeueEvent(1000)", "DequeueEvent(1004)", "DequeueEvent(1005)", "-"}));
+    EXPECT_EQ(perTick,
+              (CallList{"DequeueEvent(1000)", "DequeueEvent(1004)", "DequeueEvent(1005)", "-"}));
 }
 
 TEST_F(NetWorkTest, ConnectingAgainDiscardsQueuedEventsAndAnEmptyAddressReusesTheLastOne) {
     LoopbackListener listener;
     ConnectTo(listener);
-    net->HandleDisconnect();  // as if the server had closed: 1005 queued
+    net->HandleDisconnect(); // as if the server had closed: 1005 queued
     ASSERT_EQ(net->SendToCreateConnection("", 0), 1);
     EXPECT_EQ(net->GetServerAddr(), "127.0.0.1");
     EXPECT_EQ(net->GetServerPort(), listener.port());
@@ -237,9 +242,11 @@ TEST(NetWorkEvent, ClonesAndAssignmentsCarryEveryField) {
 
 TEST(NetWorkLog, LibraryLinesCarryTimeSenderLevelAndMessage) {
     VQBaseLib::LogEvent event("Session::Run[LINE:12]", "connected", 4);
-    std::string out = StdoutOf([&] { PrintfLog(VQBaseLib::VQXSingleton<VQBaseLib::Log>::Instance(), event); });
+    std::string out =
+        StdoutOf([&] { PrintfLog(VQBaseLib::VQXSingleton<VQBaseLib::Log>::Instance(), event); });
     // Once through the engine log, once with "\r\n".
-    const std::string line = R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] Session::Run\[LINE:12\]\tmsg\[4\]:connected)";
+    const std::string line =
+        R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] Session::Run\[LINE:12\]\tmsg\[4\]:connected)";
     EXPECT_TRUE(std::regex_match(out, std::regex(line + "\n" + line + "\r\n"))) << out;
 }
 

@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // the words between quotes are kept whole, spaces and all
                       LayoutCase{"['a b', 'c']", "[ a b c ]"},
                       // a word without a closing quote ends the scan
-                      LayoutCase{"['id', level]", "[ id"},
-                      LayoutCase{"[[x']]", "[ [ x ] ]"}));
+                      LayoutCase{"['id', level]", "[ id"}, LayoutCase{"[[x']]", "[ [ x ] ]"}));
 
 TEST(DecodeNetConfStrLimitTest, CutsALongLayoutTo1023Characters) {
     std::string words;
@@ -70,7 +69,7 @@ struct LookupCase {
     unsigned char mode;
     unsigned char action;
     bool first;
-    const char* layout;  // null: no entry
+    const char* layout; // null: no entry
 };
 
 const LookupCase kLookups[] = {
@@ -181,7 +180,8 @@ const char kNoRoot[] = "read root node error";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProtocolTableFailureTest,
-    ::testing::Values(FailureCase{"missing", "", kLoadFailed}, FailureCase{"empty", "", kLoadFailed},
+    ::testing::Values(FailureCase{"missing", "", kLoadFailed},
+                      FailureCase{"empty", "", kLoadFailed},
                       FailureCase{"broken_stream", "~not a zlib stream", kLoadFailed},
                       FailureCase{"unclosed_root", "<p><_1_1><a>['x']</a></_1_1>", kNoRoot},
                       FailureCase{"mismatched_tags", "<p><_1_1><a>x</b></_1_1></p>", kNoRoot},

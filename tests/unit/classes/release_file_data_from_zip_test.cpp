@@ -36,9 +36,7 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
         z.writestr('assets/Image/n/%d.png' % i, 'n%d' % i)
 )";
 
-bool Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 class ReleaseFileDataFromZipTest : public ::testing::Test {
 protected:

@@ -10,9 +10,7 @@ namespace devserver_test {
 inline std::string be16(uint16_t value) {
     return {static_cast<char>(value >> 8), static_cast<char>(value & 0xff)};
 }
-inline std::string be32(uint32_t value) {
-    return be16(value >> 16) + be16(value & 0xffff);
-}
+inline std::string be32(uint32_t value) { return be16(value >> 16) + be16(value & 0xffff); }
 inline std::string padded(const std::string& text, size_t width) {
     return text + std::string(width - text.size(), '\0');
 }

@@ -14,7 +14,6 @@
 #include "engine/script/LuaStack.h"
 #include "tests/support/CapturedOutput.h"
 
-
 namespace {
 
 using eng::BindingClass;
@@ -66,7 +65,12 @@ const char* noText() { return nullptr; }
 
 const BindingClass& counterClass() {
     static const BindingClass binding{
-        "Counter", "test.Counter", "eng.Ref", "lua_test_", &typeid(Counter), nullptr,
+        "Counter",
+        "test.Counter",
+        "eng.Ref",
+        "lua_test_",
+        &typeid(Counter),
+        nullptr,
         {eng::newFunction<Counter>("a new counter"),
          eng::function<&Counter::create>("create", BindingShape::Class, "a new counter"),
          eng::function<&createLoud>("createLoud", BindingShape::Class, "a loud counter"),
@@ -75,34 +79,56 @@ const BindingClass& counterClass() {
          eng::function<&Counter::describe>("describe", BindingShape::Object, "text"),
          eng::function<&Counter::self>("self", BindingShape::Object, "itself"),
          eng::function<&Counter::none>("none", BindingShape::Object, "nil")},
-        "A counter.", false, ""};
+        "A counter.",
+        false,
+        ""};
     return binding;
 }
 
 const BindingClass& loudClass() {
     static const BindingClass binding{
-        "LoudCounter", "test.LoudCounter", "test.Counter", "lua_test_", &typeid(LoudCounter),
+        "LoudCounter",
+        "test.LoudCounter",
+        "test.Counter",
+        "lua_test_",
+        &typeid(LoudCounter),
         nullptr,
         {eng::function<&LoudCounter::isLoud>("isLoud", BindingShape::Object, "true")},
-        "", false, ""};
+        "",
+        false,
+        ""};
     return binding;
 }
 
 const BindingClass& plainClass() {
     static const BindingClass binding{
-        "Plain", "Plain", "", "lua_test_", &typeid(Plain), &eng::deleteCollector<Plain>,
+        "Plain",
+        "Plain",
+        "",
+        "lua_test_",
+        &typeid(Plain),
+        &eng::deleteCollector<Plain>,
         {eng::newFunction<Plain>("a plain object"),
          eng::function<&Plain::answer>("answer", BindingShape::Object, "42")},
-        "", false, ""};
+        "",
+        false,
+        ""};
     return binding;
 }
 
 const BindingClass& mathModule() {
     static const BindingClass binding{
-        "testmath", "", "", "lua_test_", nullptr, nullptr,
+        "testmath",
+        "",
+        "",
+        "lua_test_",
+        nullptr,
+        nullptr,
         {eng::function<&half>("half", BindingShape::Module, "half of it"),
          eng::function<&noText>("noText", BindingShape::Module, "nil")},
-        "", true, ""};
+        "",
+        true,
+        ""};
     return binding;
 }
 
@@ -113,8 +139,8 @@ protected:
         eng::registerEngineExtensions(L);
         tolua_module(L, nullptr, 0);
         tolua_beginmodule(L, nullptr);
-        for (const BindingClass* binding : {&counterClass(), &loudClass(), &plainClass(),
-                                            &mathModule()})
+        for (const BindingClass* binding :
+             {&counterClass(), &loudClass(), &plainClass(), &mathModule()})
             eng::registerBindingClass(L, *binding);
         tolua_endmodule(L);
         g_counterDestroyed = g_plainDestroyed = 0;
@@ -180,7 +206,8 @@ TEST_F(LuaBindingKitTest, WrongCountsLogTheirLineAndReturnNothing) {
         const char* code;
         const char* line;
     } cases[] = {
-        {"return Counter:new():total(1)", "total has wrong number of arguments: 1, was expecting 0 \n"},
+        {"return Counter:new():total(1)",
+         "total has wrong number of arguments: 1, was expecting 0 \n"},
         {"return Counter:new():add()", "add has wrong number of arguments: 0, was expecting 2 \n"},
         {"return Counter:create(1)", "create has wrong number of arguments: 1, was expecting 0\n "},
         {"return Counter:new(1)", "Counter has wrong number of arguments: 1, was expecting 0 \n"},
@@ -217,8 +244,7 @@ TEST_F(LuaBindingKitTest, DestroyedEngineObjectsGiveInvalidCobj) {
     eng::AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(g_counterDestroyed, 1);
     std::string result = run("return kept:total()");
-    EXPECT_NE(result.find("invalid 'cobj' in function 'lua_test_Counter_total'"),
-              std::string::npos)
+    EXPECT_NE(result.find("invalid 'cobj' in function 'lua_test_Counter_total'"), std::string::npos)
         << result;
     // A new object at a recycled address gets a fresh handle.
     EXPECT_EQ(run("local c = Counter:new() c:add(1) return c:total()"), "1");

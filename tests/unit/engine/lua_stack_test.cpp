@@ -495,8 +495,9 @@ TEST_F(LuaBindingsTest, DispatchCustomEventReachesTheDirectorsListeners) {
     // Like every kit-made binding: a wrong count is logged, nothing is raised.
     CapturedOutput out(1);
     EXPECT_EQ(stack->executeString("eng.dispatchCustomEvent() return 1"), 1);
-    EXPECT_NE(out.text().find("dispatchCustomEvent has wrong number of arguments: 0, was expecting 1"),
-              std::string::npos)
+    EXPECT_NE(
+        out.text().find("dispatchCustomEvent has wrong number of arguments: 0, was expecting 1"),
+        std::string::npos)
         << out.text();
     EXPECT_EQ(heard.size(), 1u);
 }
