@@ -24,17 +24,11 @@ private:
 };
 
 const eng::BindingClass& accumulatorClass() {
-    static const eng::BindingClass binding{
-        "Accumulator",
-        "Accumulator",
-        "eng.Ref",
-        "lua_bench_",
-        &typeid(Accumulator),
-        nullptr,
-        {eng::function<&Accumulator::add>("add", eng::BindingShape::Object, "add")},
-        "",
-        false,
-        ""};
+    static const eng::BindingClass binding = eng::ClassBinding<Accumulator>("Accumulator")
+                                                 .base("eng.Ref")
+                                                 .prefix("lua_bench_")
+                                                 .function<&Accumulator::add>("add", "add")
+                                                 .build();
     return binding;
 }
 

@@ -91,10 +91,10 @@ function CSpriteBaseFun:LogLua(arg1) end
 --- the platform code: 2 (Android)
 ---@return integer
 function CSpriteBaseFun:GetPlatform() end
---- true when the bytes at pos (from 0) start a double-byte GBK character
+--- 1 when the bytes at pos (from 0) start a double-byte GBK character, else 0
 ---@param arg1 string
 ---@param arg2 integer
----@return boolean
+---@return integer
 function CSpriteBaseFun:IsChinese(arg1, arg2) end
 --- GB2312 to UTF-8
 ---@param arg1 string
@@ -223,26 +223,6 @@ function sBaseFun:atou(arg1) end
 ---@param arg1 string
 function sBaseFun:LuaLog(arg1) end
 
----@class CFileIoFun
-CFileIoFun = {}
---- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
----@param arg1 string
----@param arg2 string
----@return string?
----@overload fun(arg1: string): string?
-function CFileIoFun:getFileData(arg1, arg2) end
---- true when the file at this exact path can be opened for reading
----@param arg1 string
----@return boolean
-function CFileIoFun:isFileAccess(arg1) end
---- delete the file at this path
----@param arg1 string
-function CFileIoFun:removeFile(arg1) end
---- the array of a property-list file (dictionaries as tables); empty when missing or malformed
----@param arg1 string
----@return table
-function CFileIoFun:loadXmlFile(arg1) end
-
 ---@class sNetWork
 sNetWork = {}
 --- start connecting (no address: the last one again); outcome: event 1000 or 1004
@@ -284,6 +264,26 @@ function sNetWork:LoadNetConf() end
 function sNetWork:DecodeMsg() end
 --- no effect
 function sNetWork:EncodeMsg() end
+
+---@class CFileIoFun
+CFileIoFun = {}
+--- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
+---@param arg1 string
+---@param arg2 string
+---@return string?
+---@overload fun(arg1: string): string?
+function CFileIoFun:getFileData(arg1, arg2) end
+--- true when the file at this exact path can be opened for reading
+---@param arg1 string
+---@return boolean
+function CFileIoFun:isFileAccess(arg1) end
+--- delete the file at this path
+---@param arg1 string
+function CFileIoFun:removeFile(arg1) end
+--- the array of a property-list file (dictionaries as tables); empty when missing or malformed
+---@param arg1 string
+---@return table
+function CFileIoFun:loadXmlFile(arg1) end
 
 ---@class CallFunManager
 CallFunManager = {}

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/lua/MobrelBindings.h"
 #include "Classes/lua/lua_mobrel_auto.h"
-#include "Classes/lua/lua_mobrel_manual.h"
 #include "engine/script/LuaApiReference.h"
 #include "engine/script/LuaEngineBindings.h"
 
@@ -31,7 +31,7 @@ std::vector<Document> documents() {
     std::vector<const eng::BindingClass*> classes = eng::engineBindingClasses();
     const auto& module = mobrelBindingClasses();
     classes.insert(classes.end(), module.begin(), module.end());
-    classes.push_back(&callFunManagerReference());
+    classes.push_back(&CallFunManagerBinding());
     return {{"lua-api.md", eng::luaApiReference("mobrel Lua API", classes)},
             {"mobrel.d.lua", eng::luaLsStubs(classes)}};
 }

@@ -1,15 +1,22 @@
 #pragma once
 
-// The binding table of each class of the module "mobrel", one source file
-// per class (lua_mobrel_<Class>.cpp). Object functions are named
+// The binding description of each class of the module "mobrel", one source
+// file per class (lua_mobrel_<Class>.cpp). Functions are named
 // lua_mobrel_<Class>_<function> in their error messages.
 
-namespace eng {
-struct BindingClass;
+#include "engine/script/LuaBindingKit.h"
+
+// The start of every class description of the module.
+template <typename T> eng::ClassBinding<T> mobrelClass(const char* globalName) {
+    eng::ClassBinding<T> description(globalName);
+    description.prefix("lua_mobrel_");
+    return description;
 }
 
 const eng::BindingClass& CSpriteBaseFunBinding();
 const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
-const eng::BindingClass& CFileIoFunBinding();
 const eng::BindingClass& sNetWorkBinding();
+const eng::BindingClass& CFileIoFunBinding();
+// The hand-kept part of the module (lua_mobrel_manual.cpp).
+const eng::BindingClass& CallFunManagerBinding();

@@ -1,8 +1,5 @@
 #include "Classes/CFileIoFun.h"
 #include "Classes/lua/MobrelBindings.h"
-#include "engine/script/LuaBindingKit.h"
-
-using eng::BindingShape;
 
 namespace {
 
@@ -89,28 +86,20 @@ private:
 } // namespace eng
 
 const eng::BindingClass& CFileIoFunBinding() {
-    static const eng::BindingClass binding{
-        "CFileIoFun",
-        "CFileIoFun",
-        "",
-        "lua_mobrel_",
-        &typeid(CFileIoFun),
-        nullptr,
-        {eng::function<&fileData, &fileDataWithMode>(
-             "getFileData", BindingShape::Class,
-             "the bytes of the file found through the search paths, as read; nil when missing "
-             "or empty (mode is ignored)"),
-         eng::function<&CFileIoFun::isFileAccess>(
-             "isFileAccess", BindingShape::Class,
-             "true when the file at this exact path can be opened for reading"),
-         eng::function<&CFileIoFun::removeFile>("removeFile", BindingShape::Class,
-                                                "delete the file at this path"),
-         eng::function<&CFileIoFun::loadXmlFile>(
-             "loadXmlFile", BindingShape::Class,
-             "the array of a property-list file (dictionaries as tables); empty when missing "
-             "or malformed")},
-        "File helpers: whole-file reads, access checks, deletion and property lists.",
-        false,
-        ""};
+    static const eng::BindingClass binding =
+        mobrelClass<CFileIoFun>("CFileIoFun")
+            .doc("File helpers: whole-file reads, access checks, deletion and property lists.")
+            .function<&fileData, &fileDataWithMode>(
+                "getFileData",
+                "the bytes of the file found through the search paths, as read; nil when missing "
+                "or empty (mode is ignored)")
+            .function<&CFileIoFun::isFileAccess>(
+                "isFileAccess", "true when the file at this exact path can be opened for reading")
+            .function<&CFileIoFun::removeFile>("removeFile", "delete the file at this path")
+            .function<&CFileIoFun::loadXmlFile>(
+                "loadXmlFile",
+                "the array of a property-list file (dictionaries as tables); empty when missing "
+                "or malformed")
+            .build();
     return binding;
 }

@@ -3,12 +3,11 @@
 #include <tolua++.h>
 
 #include "Classes/lua/MobrelBindings.h"
-#include "engine/script/LuaBindingKit.h"
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CMsgBinding(),     &sBaseFunBinding(),
-        &CFileIoFunBinding(),     &sNetWorkBinding(),
+        &CSpriteBaseFunBinding(), &CMsgBinding(),       &sBaseFunBinding(),
+        &sNetWorkBinding(),       &CFileIoFunBinding(),
     };
     return classes;
 }

@@ -9,7 +9,7 @@ struct BindingClass;
 }
 
 // Registers the binding module "mobrel": the game's native classes, straight
-// into the global table, in dependency order. Returns 1.
+// into the global table, in the module's fixed order. Returns 1.
 int register_all_mobrel(lua_State* state);
 
 // The module's binding tables, in registration order (one file per class

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/script/LuaStackCheck.h"
 
 namespace eng {
 
@@ -69,12 +70,36 @@ void logWrongCount(const BindingClass& owner, const BindingFunction& function, i
             argc, function.expectedCount);
 }
 
-int dispatchBinding(lua_State* state) {
-    const BindingClass& owner = *upvalueClass(state);
-    const BindingFunction& function = *upvalueFunction(state);
-    void* self = checkedSelf(state, owner, function);
-    int firstArgument = function.shape == BindingShape::Module ? 1 : 2;
-    int argc = lua_gettop(state) - (firstArgument - 1);
+// A strict class's answer to arguments that do not fit its one form: the
+// binding error naming the first slot that is wrong, as tolua's checks of
+// each slot in turn would ("argument #3 is 'number'; '[no object]' expected").
+void raiseArgumentError(lua_State* state, const BindingOverload& form, int firstArgument,
+                        int position) {
+    tolua_Error details;
+    details.index = firstArgument + position;
+    details.array = 0;
+    details.type = position < form.argumentCount ? form.argumentType(position) : "[no object]";
+    raiseBindingError(state, "#ferror in function '%s'.", &details);
+}
+
+// The strict form: exactly the arguments of the last overload, each one
+// converting.
+int dispatchStrict(lua_State* state, const BindingFunction& function, void* self, int firstArgument,
+                   int argc) {
+    const BindingOverload& form = function.overloads.back();
+    if (argc != form.argumentCount) {
+        raiseArgumentError(state, form, firstArgument,
+                           argc < form.argumentCount ? argc : form.argumentCount);
+        return 0;
+    }
+    int results = form.invoke(state, self, firstArgument);
+    if (results < 0)
+        raiseArgumentError(state, form, firstArgument, unreadArgumentPosition(results));
+    return results;
+}
+
+int dispatchByCount(lua_State* state, const BindingClass& owner, const BindingFunction& function,
+                    void* self, int firstArgument, int argc) {
     for (const BindingOverload& candidate : function.overloads) {
         if (candidate.argumentCount != argc) continue;
         int results = candidate.invoke(state, self, firstArgument);
@@ -84,9 +109,23 @@ int dispatchBinding(lua_State* state) {
     return 0;
 }
 
+int dispatchBinding(lua_State* state) {
+    const BindingClass& owner = *upvalueClass(state);
+    const BindingFunction& function = *upvalueFunction(state);
+    void* self = checkedSelf(state, owner, function);
+    int firstArgument = function.shape == BindingShape::Module ? 1 : 2;
+    int top = lua_gettop(state);
+    int argc = top - (firstArgument - 1);
+    int results = owner.strictArguments
+                      ? dispatchStrict(state, function, self, firstArgument, argc)
+                      : dispatchByCount(state, owner, function, self, firstArgument, argc);
+    checkLuaStackTop(state, top + results, lua_tostring(state, lua_upvalueindex(3)));
+    return results;
+}
+
 void registerFunctions(lua_State* state, const BindingClass& owner) {
     for (const BindingFunction& function : owner.functions) {
-        std::string bindingName = owner.bindingPrefix + owner.globalName + "_" + function.name;
+        std::string bindingName = owner.bindingName(function);
         lua_pushstring(state, function.name.c_str());
         lua_pushlightuserdata(state, const_cast<BindingClass*>(&owner));
         lua_pushlightuserdata(state, const_cast<BindingFunction*>(&function));

@@ -1,9 +1,20 @@
 #pragma once
 
 // The binding kit: script bindings of native classes produced from one
-// declarative table per class instead of written out by hand.
+// declarative description per class instead of written out by hand.
 //
-// Every binding function has one of four shapes:
+//   static const eng::BindingClass binding =
+//       eng::ClassBinding<CMsg>("CMsg")
+//           .prefix("lua_mobrel_")
+//           .base("eng.Ref")
+//           .doc("One game message.")
+//           .function<&CMsg::CreateMsgByType>("CreateMsgByType", "an empty message")
+//           .function<&CMsg::GetMode>("GetMode", "byte 2")
+//           .build();
+//
+// A function's shape follows from its native type: a member function is an
+// object function, a plain or static function a class function, and every
+// function of a ModuleBinding a module function.
 //   object function   slot 1 must be an object of the class's script type,
 //                     else the script error "#ferror in function '<binding>'."
 //                     plus the type-check details; a null native object is
@@ -12,11 +23,15 @@
 //   new               no arguments; creates and pushes an object
 //   module function   a plain function of a module table, no slot-1 check
 // The arguments after slot 1 are matched against the overloads by count, in
-// table order; the first overload with that count converts them and runs.
-// A value that does not convert gives no call, no error and no result. A
-// count no overload takes writes one engine log line, e.g. for an object
+// the order given; the first overload with that count converts them and
+// runs. A value that does not convert gives no call, no error and no result.
+// A count no overload takes writes one engine log line, e.g. for an object
 // function "%s has wrong number of arguments: %d, was expecting %d \n".
 // <binding> is the prefix, the class and the function: lua_mobrel_CMsg_WriteInt.
+//
+// A class with strict arguments instead raises "#ferror in function
+// '<binding>'." with the details for a wrong count or a value that does not
+// convert, as hand-written bindings that test every slot do.
 //
 // Script errors are raised before any native value with a destructor exists.
 
@@ -36,13 +51,19 @@ enum class BindingShape { Object, Class, New, Module };
 // One native way to run a function: it takes argumentCount arguments from
 // slot firstArgument on (2 after a self or class table, 1 for a module
 // function). invoke converts them, calls and pushes; it returns the number
-// of results, or -1 when an argument does not convert.
+// of results, or unreadArgumentResult(i) when argument i (from 0) does not
+// convert.
 struct BindingOverload {
     int argumentCount;
     int (*invoke)(lua_State* state, void* self, int firstArgument);
+    // The script type of argument i (from 0), for strict errors.
+    const char* (*argumentType)(int position);
     // "(integer, integer) -> boolean", for the reference.
     std::string (*describe)();
 };
+
+constexpr int unreadArgumentResult(int position) { return -1 - position; }
+constexpr int unreadArgumentPosition(int result) { return -1 - result; }
 
 struct BindingFunction {
     std::string name;
@@ -54,6 +75,8 @@ struct BindingFunction {
     std::string doc;
 };
 
+// A registered class or module as the kit and the reference read it. Made
+// with ClassBinding or ModuleBinding.
 struct BindingClass {
     std::string globalName;                     // where scripts find the class table
     std::string scriptType;                     // the type objects are pushed as
@@ -65,10 +88,18 @@ struct BindingClass {
     std::string doc;
     bool isModule = false;  // a plain table of module functions
     std::string moduleName; // the module table it lives in; "" = the global table
+    bool strictArguments = false;
+    // Error messages name the function alone ("setFunction") instead of
+    // prefix, class and function.
+    bool plainBindingNames = false;
 
     // The name scripts write: "CMsg", "eng.Ref".
     std::string qualifiedName() const {
         return moduleName.empty() ? globalName : moduleName + "." + globalName;
+    }
+    // The name a function's messages carry.
+    std::string bindingName(const BindingFunction& function) const {
+        return plainBindingNames ? function.name : bindingPrefix + globalName + "_" + function.name;
     }
 };
 
@@ -99,12 +130,19 @@ template <typename R, typename... A> struct FunctionTraits<R (*)(A...)> {
     using Arguments = std::tuple<A...>;
 };
 
+template <auto Function>
+constexpr bool isMember = !std::is_void_v<typename FunctionTraits<decltype(Function)>::Self>;
+
+// The position (from 0) of the first argument that does not convert, or -1.
 template <typename... A, size_t... I>
-bool readArguments([[maybe_unused]] lua_State* state, [[maybe_unused]] int firstArgument,
-                   [[maybe_unused]] std::tuple<typename LuaValueOf<A>::Stored...>& values,
-                   std::index_sequence<I...>) {
-    return (LuaValueOf<A>::read(state, firstArgument + static_cast<int>(I), std::get<I>(values)) &&
-            ...);
+int firstUnreadArgument([[maybe_unused]] lua_State* state, [[maybe_unused]] int firstArgument,
+                        [[maybe_unused]] std::tuple<typename LuaValueOf<A>::Stored...>& values,
+                        std::index_sequence<I...>) {
+    int unread = -1;
+    (void)((LuaValueOf<A>::read(state, firstArgument + static_cast<int>(I), std::get<I>(values)) ||
+            (unread = static_cast<int>(I), false)) &&
+           ...);
+    return unread;
 }
 
 template <typename R> int pushResult(lua_State* state, R&& result) {
@@ -112,17 +150,18 @@ template <typename R> int pushResult(lua_State* state, R&& result) {
     return 1;
 }
 
-template <auto Function, typename... A>
+template <typename Owner, auto Function, typename... A>
 int invokeWith(lua_State* state, void* self, int firstArgument, std::tuple<A...>*) {
     using Traits = FunctionTraits<decltype(Function)>;
     std::tuple<typename LuaValueOf<A>::Stored...> values;
-    if (!readArguments<A...>(state, firstArgument, values, std::index_sequence_for<A...>{}))
-        return -1;
+    int unread =
+        firstUnreadArgument<A...>(state, firstArgument, values, std::index_sequence_for<A...>{});
+    if (unread >= 0) return unreadArgumentResult(unread);
     auto call = [&](auto&... arguments) -> decltype(auto) {
         if constexpr (std::is_void_v<typename Traits::Self>)
             return Function(arguments...);
         else
-            return (static_cast<typename Traits::Self*>(self)->*Function)(arguments...);
+            return (static_cast<Owner*>(self)->*Function)(arguments...);
     };
     if constexpr (std::is_void_v<typename Traits::Result>) {
         std::apply(call, values);
@@ -132,11 +171,15 @@ int invokeWith(lua_State* state, void* self, int firstArgument, std::tuple<A...>
     }
 }
 
-template <typename... A> std::string describeWith(std::tuple<A...>*) {
-    std::string text = "(";
+template <typename... A> const char* argumentTypeOf(int position, std::tuple<A...>*) {
     const char* names[] = {LuaValueOf<A>::luaName()..., ""};
+    return position >= 0 && position < static_cast<int>(sizeof...(A)) ? names[position] : "";
+}
+
+template <typename... A> std::string describeWith(std::tuple<A...>* arguments) {
+    std::string text = "(";
     for (size_t i = 0; i < sizeof...(A); ++i)
-        text += (i ? ", " : "") + std::string(names[i]);
+        text += (i ? ", " : "") + std::string(argumentTypeOf(static_cast<int>(i), arguments));
     return text + ")";
 }
 
@@ -147,46 +190,32 @@ template <typename R> std::string describeResult() {
         return std::string(" -> ") + LuaValueOf<R>::luaName();
 }
 
-} // namespace binding_detail
-
-// The overload that runs Function: a member function (object functions) or a
-// plain function (class and module functions), arguments read from slot 2 on.
-template <auto Function> BindingOverload overload() {
-    using Traits = binding_detail::FunctionTraits<decltype(Function)>;
+// The overload that runs Function: a member function of Owner (or of a base
+// it starts with) on the object, or a plain function.
+template <typename Owner, auto Function> BindingOverload overload() {
+    using Traits = FunctionTraits<decltype(Function)>;
     using Arguments = typename Traits::Arguments;
     return {static_cast<int>(std::tuple_size_v<Arguments>),
             [](lua_State* state, void* self, int firstArgument) {
-                return binding_detail::invokeWith<Function>(state, self, firstArgument,
-                                                            static_cast<Arguments*>(nullptr));
+                return invokeWith<Owner, Function>(state, self, firstArgument,
+                                                   static_cast<Arguments*>(nullptr));
             },
+            [](int position) { return argumentTypeOf(position, static_cast<Arguments*>(nullptr)); },
             [] {
-                return binding_detail::describeWith(static_cast<Arguments*>(nullptr)) +
-                       binding_detail::describeResult<typename Traits::Result>();
+                return describeWith(static_cast<Arguments*>(nullptr)) +
+                       describeResult<typename Traits::Result>();
             }};
 }
 
-// A function of the given shape whose overloads are Functions..., in order;
-// the wrong-count line names the argument count of the last one.
-template <auto... Functions>
-BindingFunction function(const char* name, BindingShape shape, const char* doc) {
-    std::vector<BindingOverload> overloads = {overload<Functions>()...};
+template <typename Owner, auto... Functions>
+BindingFunction makeFunction(const char* name, BindingShape shape, const char* doc) {
+    std::vector<BindingOverload> overloads = {overload<Owner, Functions>()...};
     return {name, shape, overloads, overloads.back().argumentCount, doc};
 }
 
-// The same, for a native function whose last overload has default
-// arguments: the wrong-count line names its requiredCount.
-template <auto... Functions>
-BindingFunction functionWithDefaults(const char* name, BindingShape shape, int requiredCount,
-                                     const char* doc) {
-    BindingFunction result = function<Functions...>(name, shape, doc);
-    result.expectedCount = requiredCount;
-    return result;
-}
-
 // The `new` of class T: an engine object is created, autoreleased and pushed
-// tracked; a plain object is pushed owned by the script (BindingClass::collector
-// must then be deleteCollector<T>).
-template <typename T> BindingFunction newFunction(const char* doc) {
+// tracked; a plain object is pushed owned by the script.
+template <typename T> BindingFunction makeNew(const char* doc) {
     BindingOverload create{0,
                            [](lua_State* state, void*, int) {
                                const char* type = LuaTypeRegistry::scriptTypeOf(typeid(T));
@@ -199,6 +228,7 @@ template <typename T> BindingFunction newFunction(const char* doc) {
                                }
                                return 1;
                            },
+                           [](int) { return ""; },
                            [] { return std::string("() -> ") + LuaValue<T*>::luaName(); }};
     return {"new", BindingShape::New, {create}, 0, doc};
 }
@@ -208,5 +238,116 @@ template <typename T> int deleteCollector(lua_State* state) {
     delete static_cast<T*>(tolua_tousertype(state, 1, nullptr));
     return 0;
 }
+
+// What ClassBinding and ModuleBinding share: the description being built.
+template <typename Builder> class BindingBuilder {
+public:
+    // The first part of every binding name, e.g. "lua_mobrel_".
+    Builder& prefix(std::string bindingPrefix) {
+        m_class.bindingPrefix = std::move(bindingPrefix);
+        return self();
+    }
+    // The module table the class or module lives in ("eng"); the global
+    // table by default.
+    Builder& inModule(std::string moduleName) {
+        m_class.moduleName = std::move(moduleName);
+        return self();
+    }
+    Builder& doc(std::string text) {
+        m_class.doc = std::move(text);
+        return self();
+    }
+    BindingClass build() const { return m_class; }
+
+protected:
+    explicit BindingBuilder(std::string globalName) { m_class.globalName = std::move(globalName); }
+    Builder& self() { return static_cast<Builder&>(*this); }
+
+    BindingClass m_class;
+};
+
+} // namespace binding_detail
+
+// The description of a bound native class T.
+template <typename T> class ClassBinding : public binding_detail::BindingBuilder<ClassBinding<T>> {
+    using Base = binding_detail::BindingBuilder<ClassBinding<T>>;
+    using Base::m_class;
+
+public:
+    // Scripts find the class table under globalName; objects are pushed
+    // under the same script type unless scriptType() says otherwise.
+    explicit ClassBinding(std::string globalName) : Base(std::move(globalName)) {
+        m_class.scriptType = m_class.globalName;
+        m_class.nativeType = &typeid(T);
+    }
+
+    ClassBinding& scriptType(std::string type) {
+        m_class.scriptType = std::move(type);
+        return *this;
+    }
+    // The script type whose functions the class inherits.
+    ClassBinding& base(std::string baseType) {
+        m_class.baseType = std::move(baseType);
+        return *this;
+    }
+    ClassBinding& strictArguments() {
+        m_class.strictArguments = true;
+        return *this;
+    }
+    ClassBinding& plainBindingNames() {
+        m_class.plainBindingNames = true;
+        return *this;
+    }
+
+    // A function whose overloads are Functions..., in order: all member
+    // functions (an object function) or all plain ones (a class function).
+    // The wrong-count line names the argument count of the last one.
+    template <auto... Functions> ClassBinding& function(const char* name, const char* doc) {
+        constexpr bool members = (binding_detail::isMember<Functions> && ...);
+        static_assert(members || !(binding_detail::isMember<Functions> || ...),
+                      "one function's overloads are all member functions or all plain ones");
+        m_class.functions.push_back(binding_detail::makeFunction<T, Functions...>(
+            name, members ? BindingShape::Object : BindingShape::Class, doc));
+        return *this;
+    }
+    // The same, for a native function whose last overload has default
+    // arguments: the wrong-count line names its requiredCount.
+    template <auto... Functions>
+    ClassBinding& functionWithDefaults(const char* name, int requiredCount, const char* doc) {
+        function<Functions...>(name, doc);
+        m_class.functions.back().expectedCount = requiredCount;
+        return *this;
+    }
+    // `new`: an engine object is created, autoreleased and tracked; a plain
+    // one is owned by the script and deleted by the garbage collector.
+    ClassBinding& constructor(const char* doc) {
+        m_class.functions.push_back(binding_detail::makeNew<T>(doc));
+        if constexpr (!std::is_base_of_v<Ref, T>)
+            m_class.collector = &binding_detail::deleteCollector<T>;
+        return *this;
+    }
+};
+
+// The description of a module: a plain table of functions.
+class ModuleBinding : public binding_detail::BindingBuilder<ModuleBinding> {
+public:
+    explicit ModuleBinding(std::string name) : BindingBuilder(std::move(name)) {
+        m_class.isModule = true;
+    }
+
+    template <auto... Functions> ModuleBinding& function(const char* name, const char* doc) {
+        static_assert(!(binding_detail::isMember<Functions> || ...),
+                      "module functions are plain functions");
+        m_class.functions.push_back(
+            binding_detail::makeFunction<void, Functions...>(name, BindingShape::Module, doc));
+        return *this;
+    }
+    template <auto... Functions>
+    ModuleBinding& functionWithDefaults(const char* name, int requiredCount, const char* doc) {
+        function<Functions...>(name, doc);
+        m_class.functions.back().expectedCount = requiredCount;
+        return *this;
+    }
+};
 
 } // namespace eng

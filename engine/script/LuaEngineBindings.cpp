@@ -85,74 +85,59 @@ std::string getStringOr(const char* key, std::string fallback) {
 void setString(const char* key, std::string value) { settings()->setStringForKey(key, value); }
 
 const BindingClass& engineModule() {
-    static const BindingClass module{
-        kModule,
-        "",
-        "",
-        kPrefix,
-        nullptr,
-        nullptr,
-        {function<&dispatchCustomEvent>("dispatchCustomEvent", BindingShape::Module,
-                                        "raise the named custom event"),
-         function<&getWritablePath>("getWritablePath", BindingShape::Module,
-                                    "the writable directory, ending in \"/\""),
-         function<&scheduleScriptFunc>(
-             "scheduleScriptFunc", BindingShape::Module,
-             "call fn(dt) every interval seconds (0: every frame) until unscheduled; "
-             "returns the entry id"),
-         function<&unscheduleScriptEntry>("unscheduleScriptEntry", BindingShape::Module,
-                                          "stop a scheduled script function")},
-        "The engine's functions.",
-        true,
-        ""};
+    static const BindingClass module =
+        ModuleBinding(kModule)
+            .prefix(kPrefix)
+            .doc("The engine's functions.")
+            .function<&dispatchCustomEvent>("dispatchCustomEvent", "raise the named custom event")
+            .function<&getWritablePath>("getWritablePath",
+                                        "the writable directory, ending in \"/\"")
+            .function<&scheduleScriptFunc>(
+                "scheduleScriptFunc",
+                "call fn(dt) every interval seconds (0: every frame) until unscheduled; "
+                "returns the entry id")
+            .function<&unscheduleScriptEntry>("unscheduleScriptEntry",
+                                              "stop a scheduled script function")
+            .build();
     return module;
 }
 
 const BindingClass& refClass() {
-    static const BindingClass ref{
-        "Ref",
-        "eng.Ref",
-        "",
-        kPrefix,
-        &typeid(Ref),
-        nullptr,
-        {function<&Ref::retain>("retain", BindingShape::Object,
-                                "keep the object alive until a matching release"),
-         function<&Ref::release>("release", BindingShape::Object, "drop one reference"),
-         function<&Ref::getReferenceCount>("getReferenceCount", BindingShape::Object,
-                                           "the current reference count")},
-        "The engine's reference-counted base object.",
-        false,
-        kModule};
+    static const BindingClass ref =
+        ClassBinding<Ref>("Ref")
+            .scriptType("eng.Ref")
+            .prefix(kPrefix)
+            .inModule(kModule)
+            .doc("The engine's reference-counted base object.")
+            .function<&Ref::retain>("retain", "keep the object alive until a matching release")
+            .function<&Ref::release>("release", "drop one reference")
+            .function<&Ref::getReferenceCount>("getReferenceCount", "the current reference count")
+            .build();
     return ref;
 }
 
 const BindingClass& userDefaultModule() {
-    static const BindingClass module{
-        "UserDefault",
-        "",
-        "",
-        kPrefix,
-        nullptr,
-        nullptr,
-        {functionWithDefaults<&getBool, &getBoolOr>("getBoolForKey", BindingShape::Module, 1,
-                                                    "the stored boolean (default false)"),
-         function<&setBool>("setBoolForKey", BindingShape::Module, "store a boolean"),
-         functionWithDefaults<&getInteger, &getIntegerOr>("getIntegerForKey", BindingShape::Module,
-                                                          1, "the stored integer (default 0)"),
-         function<&setInteger>("setIntegerForKey", BindingShape::Module, "store an integer"),
-         functionWithDefaults<&getFloat, &getFloatOr>("getFloatForKey", BindingShape::Module, 1,
-                                                      "the stored float (default 0)"),
-         function<&setFloat>("setFloatForKey", BindingShape::Module, "store a float"),
-         functionWithDefaults<&getDouble, &getDoubleOr>("getDoubleForKey", BindingShape::Module, 1,
-                                                        "the stored double (default 0)"),
-         function<&setDouble>("setDoubleForKey", BindingShape::Module, "store a double"),
-         functionWithDefaults<&getString, &getStringOr>("getStringForKey", BindingShape::Module, 1,
-                                                        "the stored text (default \"\")"),
-         function<&setString>("setStringForKey", BindingShape::Module, "store a text")},
-        "Stored settings, kept in the writable directory across runs.",
-        true,
-        kModule};
+    static const BindingClass module =
+        ModuleBinding("UserDefault")
+            .prefix(kPrefix)
+            .inModule(kModule)
+            .doc("Stored settings, kept in the writable directory across runs.")
+            .functionWithDefaults<&getBool, &getBoolOr>("getBoolForKey", 1,
+                                                        "the stored boolean (default false)")
+            .function<&setBool>("setBoolForKey", "store a boolean")
+            .functionWithDefaults<&getInteger, &getIntegerOr>("getIntegerForKey", 1,
+                                                              "the stored integer (default 0)")
+            .function<&setInteger>("setIntegerForKey", "store an integer")
+            .functionWithDefaults<&getFloat, &getFloatOr>("getFloatForKey", 1,
+                                                          "the stored float (default 0)")
+            .function<&setFloat>("setFloatForKey", "store a float")
+            .functionWithDefaults<&getDouble, &getDoubleOr>("getDoubleForKey", 1,
+                                                            "the stored double (default 0)")
+            .function<&setDouble>("setDoubleForKey", "store a double")
+            .functionWithDefaults<&getString, &getStringOr>("getStringForKey", 1,
+                                                            "the stored text (default \"\")")
+            .function<&setString>("setStringForKey", "store a text")
+            .build();
     return module;
 }
 
@@ -189,6 +174,14 @@ void registerEngineManualBindings(lua_State* state) {
     }
     lua_pushcfunction(state, scriptAssert);
     lua_setfield(state, -2, "assert");
+    lua_pop(state, 1);
+}
+
+void openEngineScriptLibraries() {
+    lua_State* state = LuaEngine::getInstance()->getLuaStack()->getLuaState();
+    registerEngineExtensions(state);
+    lua_getglobal(state, "_G");
+    if (lua_istable(state, -1)) registerEngineManualBindings(state);
     lua_pop(state, 1);
 }
 

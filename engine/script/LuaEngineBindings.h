@@ -29,6 +29,10 @@ void registerEngineExtensions(lua_State* state);
 //                                  recorded and a script error is raised
 void registerEngineManualBindings(lua_State* state);
 
+// Opens both on the engine's Lua state, as the application's launch does:
+// the extensions, then the manual bindings when "_G" is a table.
+void openEngineScriptLibraries();
+
 // The engine's binding tables, in registration order.
 const std::vector<const BindingClass*>& engineBindingClasses();
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
@@ -12,12 +13,12 @@
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineBindings.h"
 #include "engine/script/LuaStack.h"
+#include "engine/script/LuaStackCheck.h"
 #include "tests/support/CapturedOutput.h"
 
 namespace {
 
 using eng::BindingClass;
-using eng::BindingShape;
 
 int g_counterDestroyed = 0;
 int g_plainDestroyed = 0;
@@ -61,74 +62,84 @@ struct Plain {
 };
 
 double half(double value) { return value / 2; }
+int g_lastHandler = 0;
+int keep(eng::LuaFunction function) { return g_lastHandler = function.handler; }
+int twice(int value) { return 2 * value; }
 const char* noText() { return nullptr; }
 
 const BindingClass& counterClass() {
-    static const BindingClass binding{
-        "Counter",
-        "test.Counter",
-        "eng.Ref",
-        "lua_test_",
-        &typeid(Counter),
-        nullptr,
-        {eng::newFunction<Counter>("a new counter"),
-         eng::function<&Counter::create>("create", BindingShape::Class, "a new counter"),
-         eng::function<&createLoud>("createLoud", BindingShape::Class, "a loud counter"),
-         eng::function<&Counter::add, &Counter::addTwice>("add", BindingShape::Object, "add"),
-         eng::function<&Counter::total>("total", BindingShape::Object, "the total"),
-         eng::function<&Counter::describe>("describe", BindingShape::Object, "text"),
-         eng::function<&Counter::self>("self", BindingShape::Object, "itself"),
-         eng::function<&Counter::none>("none", BindingShape::Object, "nil")},
-        "A counter.",
-        false,
-        ""};
+    static const BindingClass binding =
+        eng::ClassBinding<Counter>("Counter")
+            .scriptType("test.Counter")
+            .base("eng.Ref")
+            .prefix("lua_test_")
+            .doc("A counter.")
+            .constructor("a new counter")
+            .function<&Counter::create>("create", "a new counter")
+            .function<&createLoud>("createLoud", "a loud counter")
+            .function<&Counter::add, &Counter::addTwice>("add", "add")
+            .function<&Counter::total>("total", "the total")
+            .function<&Counter::describe>("describe", "text")
+            .function<&Counter::self>("self", "itself")
+            .function<&Counter::none>("none", "nil")
+            .build();
     return binding;
 }
 
 const BindingClass& loudClass() {
-    static const BindingClass binding{
-        "LoudCounter",
-        "test.LoudCounter",
-        "test.Counter",
-        "lua_test_",
-        &typeid(LoudCounter),
-        nullptr,
-        {eng::function<&LoudCounter::isLoud>("isLoud", BindingShape::Object, "true")},
-        "",
-        false,
-        ""};
+    static const BindingClass binding = eng::ClassBinding<LoudCounter>("LoudCounter")
+                                            .scriptType("test.LoudCounter")
+                                            .base("test.Counter")
+                                            .prefix("lua_test_")
+                                            .function<&LoudCounter::isLoud>("isLoud", "true")
+                                            .build();
     return binding;
 }
 
 const BindingClass& plainClass() {
-    static const BindingClass binding{
-        "Plain",
-        "Plain",
-        "",
-        "lua_test_",
-        &typeid(Plain),
-        &eng::deleteCollector<Plain>,
-        {eng::newFunction<Plain>("a plain object"),
-         eng::function<&Plain::answer>("answer", BindingShape::Object, "42")},
-        "",
-        false,
-        ""};
+    static const BindingClass binding = eng::ClassBinding<Plain>("Plain")
+                                            .prefix("lua_test_")
+                                            .constructor("a plain object")
+                                            .function<&Plain::answer>("answer", "42")
+                                            .build();
     return binding;
 }
 
 const BindingClass& mathModule() {
-    static const BindingClass binding{
-        "testmath",
-        "",
-        "",
-        "lua_test_",
-        nullptr,
-        nullptr,
-        {eng::function<&half>("half", BindingShape::Module, "half of it"),
-         eng::function<&noText>("noText", BindingShape::Module, "nil")},
-        "",
-        true,
-        ""};
+    static const BindingClass binding = eng::ModuleBinding("testmath")
+                                            .prefix("lua_test_")
+                                            .function<&half>("half", "half of it")
+                                            .function<&noText>("noText", "nil")
+                                            .build();
+    return binding;
+}
+
+// Every slot checked: wrong counts and types are script errors.
+struct Strict {};
+const BindingClass& strictClass() {
+    static const BindingClass binding = eng::ClassBinding<Strict>("Strict")
+                                            .strictArguments()
+                                            .plainBindingNames()
+                                            .function<&keep>("keep", "store a function")
+                                            .function<&twice>("twice", "2 * value")
+                                            .build();
+    return binding;
+}
+
+// A binding that pushes one value more than it returns.
+const BindingClass& leakyClass() {
+    static const BindingClass binding = [] {
+        BindingClass leaky = eng::ModuleBinding("leaky")
+                                 .prefix("lua_test_")
+                                 .function<&half>("leak", "pushes too much")
+                                 .build();
+        leaky.functions[0].overloads[0].invoke = [](lua_State* state, void*, int) {
+            lua_pushnil(state);
+            lua_pushnil(state);
+            return 1;
+        };
+        return leaky;
+    }();
     return binding;
 }
 
@@ -139,8 +150,8 @@ protected:
         eng::registerEngineExtensions(L);
         tolua_module(L, nullptr, 0);
         tolua_beginmodule(L, nullptr);
-        for (const BindingClass* binding :
-             {&counterClass(), &loudClass(), &plainClass(), &mathModule()})
+        for (const BindingClass* binding : {&counterClass(), &loudClass(), &plainClass(),
+                                            &mathModule(), &strictClass(), &leakyClass()})
             eng::registerBindingClass(L, *binding);
         tolua_endmodule(L);
         g_counterDestroyed = g_plainDestroyed = 0;
@@ -225,6 +236,46 @@ TEST_F(LuaBindingKitTest, UnconvertibleArgumentsCallNothing) {
     EXPECT_EQ(run("local c = Counter:new() c:add('many') c:add({}) c:add(nil) return c:total()"),
               "0");
     EXPECT_EQ(run("return Counter:new():describe({}, true)"), "nil");
+}
+
+// A strict class raises the binding error naming the first wrong slot, with
+// the function's name alone; numbers no integer holds do not convert.
+TEST_F(LuaBindingKitTest, StrictClassesRaiseForEveryWrongSlot) {
+    struct Case {
+        const char* code;
+        const char* details;
+    } cases[] = {
+        {"return Strict:keep()", "argument #2 is '[no object]'; 'function' expected."},
+        {"return Strict:keep(nil)", "argument #2 is 'nil'; 'function' expected."},
+        {"return Strict:keep(print, 1)", "argument #3 is 'number'; '[no object]' expected."},
+        {"return Strict:twice('x')", "argument #2 is 'string'; 'integer' expected."},
+        {"return Strict:twice(0/0)", "argument #2 is 'number'; 'integer' expected."},
+        {"return Strict:twice(1e300)", "argument #2 is 'number'; 'integer' expected."},
+        {"return Strict.twice(1, 2)", "argument #1 is 'number'; 'Strict' expected."},
+    };
+    for (const Case& c : cases) {
+        std::string result = run(c.code);
+        EXPECT_EQ(result.rfind("error: ", 0), 0u) << c.code << " -> " << result;
+        EXPECT_NE(result.find(std::string("error in function '") +
+                              (strstr(c.code, "keep") ? "keep" : "twice") + "'."),
+                  std::string::npos)
+            << c.code << " -> " << result;
+        EXPECT_NE(result.find(c.details), std::string::npos) << c.code << " -> " << result;
+    }
+    EXPECT_EQ(run("return Strict:twice(21)"), "42");
+    std::string handler = run("return Strict:keep(print)");
+    EXPECT_GT(g_lastHandler, 0);
+    EXPECT_EQ(handler, std::to_string(g_lastHandler));
+}
+
+// Checked builds stop at a binding that leaves the stack unbalanced and name
+// it; other builds have no check to run.
+TEST_F(LuaBindingKitTest, UnbalancedBindingIsNamed) {
+    if (!eng::kLuaStackChecked) GTEST_SKIP() << "stack checks are compiled out in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        run("return leaky.leak(1)"),
+        "\\[LUA STACK\\] lua_test_leaky_leak left the stack unbalanced: top 3, expected 2");
 }
 
 TEST_F(LuaBindingKitTest, ObjectsTravelUnderTheirDynamicType) {

@@ -30,7 +30,7 @@ function launch()
     check(gb == "\214\208\206\196", "utoa converts to GB2312")
     check(sBaseFun:atou(gb) == "中文", "atou converts back")
     check(CSpriteBaseFun:Lua_u2g("中文") == gb and CSpriteBaseFun:Lua_g2u(gb) == "中文", "GBK helpers")
-    check(CSpriteBaseFun:IsChinese(gb, 0) and not CSpriteBaseFun:IsChinese("ab", 0), "IsChinese")
+    check(CSpriteBaseFun:IsChinese(gb, 0) == 1 and CSpriteBaseFun:IsChinese("ab", 0) == 0, "IsChinese gives 1 or 0")
 
     sBaseFun:LuaLog("[demo-log] a line from the script")
     testkit.finish("basefun")
