@@ -1,7 +1,5 @@
 #include "Classes/AppDelegate.h"
 
-#include <lua.hpp>
-
 #include "Classes/CCrossPlatform.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/FileLog.h"
@@ -12,7 +10,6 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineBindings.h"
-#include "engine/script/LuaStack.h"
 
 namespace {
 const float kDesignWidth = 960;
@@ -61,9 +58,5 @@ void AppDelegate::SetUpScriptEngine() {
     eng::LuaEngine* engine = eng::LuaEngine::getInstance();
     eng::ScriptEngineManager::setScriptEngine(engine);
     engine->setErrorRecorder(FileLog);
-    lua_State* state = engine->getLuaStack()->getLuaState();
-    eng::registerEngineExtensions(state);
-    lua_getglobal(state, "_G");
-    if (lua_istable(state, -1)) eng::registerEngineManualBindings(state);
-    lua_pop(state, 1);
+    eng::openEngineScriptLibraries();
 }

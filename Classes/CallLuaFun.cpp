@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
+#include "engine/script/LuaStackCheck.h"
 
 namespace {
 
@@ -80,15 +81,23 @@ LuaWord CallGlobal(const std::string& name, LuaFunReturnType type, PushArguments
     lua_settop(state, 0);
     lua_getglobal(state, name.c_str());
     int argumentCount = pushArguments(state);
+    LuaWord word;
     if (argumentCount < 0) {
         ReportFailure(state, "too many arguments");
-        return NeutralWord(type);
-    }
-    if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, 0) != 0) {
+        word = NeutralWord(type);
+    } else if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, 0) != 0) {
         ReportFailure(state, lua_tostring(state, -1));
-        return NeutralWord(type);
+        word = NeutralWord(type);
+    } else {
+        word = GetReturnValue(type);
     }
-    return GetReturnValue(type);
+    eng::checkLuaStackTop(state, 0, name.c_str());
+    return word;
+}
+
+// "[qvr]Call lua fun:<name><suffix>", written without printf: one per call.
+void LogCall(const std::string& name, std::string_view suffix = {}) {
+    eng::LogLine().add("[qvr]Call lua fun:").add(name).add(suffix).write();
 }
 
 int NoArguments(lua_State*) { return 0; }
@@ -111,12 +120,12 @@ float LuaWordToFloat(LuaWord word) {
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type) {
-    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    LogCall(name);
     return CallGlobal(name, type, NoArguments);
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, bool flag, const char* text) {
-    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    LogCall(name);
     return CallGlobal(name, type, [&](lua_State* state) {
         lua_pushboolean(state, flag);
         PushText(state, text);
@@ -125,8 +134,8 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, bool flag, const cha
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, std::vector<std::string> texts) {
-    eng::log("[qvr]Call lua fun:%s(string array)", name.c_str());
-    eng::log("[qvr] arrlen size %d", static_cast<int>(texts.size()));
+    LogCall(name, "(string array)");
+    eng::LogLine().add("[qvr] arrlen size ").add(static_cast<int>(texts.size())).write();
     return CallGlobal(name, type, [&](lua_State* state) {
         if (!lua_checkstack(state, static_cast<int>(texts.size()))) return -1;
         for (const std::string& text : texts)
@@ -136,7 +145,7 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, std::vector<std::str
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* text) {
-    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    LogCall(name);
     return CallGlobal(name, type, [&](lua_State* state) {
         PushText(state, text);
         return 1;
@@ -145,7 +154,7 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* text) {
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, const char* second,
                    const char* third) {
-    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    LogCall(name);
     return CallGlobal(name, type, [&](lua_State* state) {
         PushText(state, first);
         PushText(state, second);
@@ -155,8 +164,8 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, c
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, const char* second) {
-    eng::log("[qvr] call lua fun vsss");
-    eng::log("[qvr]Call lua fun:%s", name.c_str());
+    eng::LogLine().add("[qvr] call lua fun vsss").write();
+    LogCall(name);
     return CallGlobal(name, type, [&](lua_State* state) {
         PushText(state, first);
         PushText(state, second);
@@ -165,7 +174,7 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, c
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int value) {
-    eng::log("[qvr]Call lua fun:%s(%d)", name.c_str(), value);
+    eng::LogLine().add("[qvr]Call lua fun:").add(name).add("(").add(value).add(")").write();
     return CallGlobal(name, type, [&](lua_State* state) {
         lua_pushinteger(state, value);
         return 1;
@@ -173,7 +182,15 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int value) {
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int second) {
-    eng::log("[qvr]Call lua fun:%s(%d,%d)", name.c_str(), first, second);
+    eng::LogLine()
+        .add("[qvr]Call lua fun:")
+        .add(name)
+        .add("(")
+        .add(first)
+        .add(",")
+        .add(second)
+        .add(")")
+        .write();
     return CallGlobal(name, type, [&](lua_State* state) {
         lua_pushinteger(state, first);
         lua_pushinteger(state, second);
@@ -189,4 +206,28 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
         eng::LuaEngine::getInstance()->getLuaStack()->pushObject(object, typeName);
         return 3;
     });
+}
+
+LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments) {
+    eng::LuaStack* stack = eng::LuaEngine::getInstance()->getLuaStack();
+    lua_State* state = stack->getLuaState();
+    int top = lua_gettop(state);
+    LuaCallOutcome outcome;
+    lua_getglobal(state, name);
+    if (!lua_isfunction(state, -1)) {
+        outcome.error = std::string("global function '") + name + "' is not defined";
+    } else if (!lua_checkstack(state, static_cast<int>(arguments.size()))) {
+        outcome.error = "too many arguments";
+    } else {
+        for (int argument : arguments)
+            lua_pushinteger(state, argument);
+        outcome.ran = stack->protectedCall(static_cast<int>(arguments.size()), 1);
+        if (!outcome.ran) {
+            const char* message = lua_tostring(state, -1);
+            outcome.error = message ? message : "(error object is not a string)";
+        }
+    }
+    lua_settop(state, top);
+    eng::checkLuaStackTop(state, top, name);
+    return outcome;
 }

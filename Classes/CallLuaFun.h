@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,20 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
 // The object is passed as a typed object of the script type typeName.
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int second, void* object,
                    const char* typeName);
+
+// What CallLuaFunUnlogged reports back.
+struct LuaCallOutcome {
+    bool ran = false;  // false: no such function, or it raised an error
+    std::string error; // why it did not run, with the script's traceback
+};
+
+// The bridge for callers on per-frame paths that write their own lines (the
+// main loop's "DequeueEvent" for each event, the connection's
+// "PressNetWorkMsg" for each server message): calls the global function
+// `name` in protected mode with the integer arguments, asks for one result
+// and drops it. It writes nothing itself, neither the call line nor the
+// failure, and leaves the Lua stack as it found it. Main thread only.
+LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments);
 
 // Decoders of the result word.
 float LuaWordToFloat(LuaWord word);

@@ -1,7 +1,5 @@
 #include "Classes/Global.h"
 
-#include <lua.hpp>
-
 #include "Classes/CCrossPlatform.h"
 #include "Classes/CGameData.h"
 #include "Classes/CallLuaFun.h"
@@ -14,7 +12,6 @@
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/Scheduler.h"
 #include "engine/script/LuaEngine.h"
-#include "engine/script/LuaStack.h"
 
 namespace {
 
@@ -41,14 +38,8 @@ bool IsSilentEventCode(int code) {
 // "DequeueEvent"(code), one result asked for and dropped. A failure is
 // logged rather than lost, so a script writer sees what went wrong.
 void CallScriptDequeueEvent(int code) {
-    lua_State* state = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-    lua_getglobal(state, "DequeueEvent");
-    lua_pushinteger(state, code);
-    if (lua_pcall(state, 1, 1, 0) != 0) {
-        const char* message = lua_tostring(state, -1);
-        eng::log("[qvr]DequeueEvent(%d) failed: %s", code, message ? message : "");
-    }
-    lua_pop(state, 1);
+    LuaCallOutcome outcome = CallLuaFunUnlogged("DequeueEvent", {code});
+    if (!outcome.ran) eng::log("[qvr]DequeueEvent(%d) failed: %s", code, outcome.error.c_str());
 }
 
 } // namespace

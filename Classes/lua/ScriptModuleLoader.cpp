@@ -1,4 +1,4 @@
-#include "Classes/ScriptModuleLoader.h"
+#include "Classes/lua/ScriptModuleLoader.h"
 
 #include <lua.hpp>
 

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include <lua.hpp>
-
 #include "BaseLib/Delegate.h"
 #include "BaseLib/GlobalFuncWraper.h"
 #include "BaseLib/Log.h"
@@ -14,11 +12,10 @@
 #include "BaseLib/VQXProxyEventReceiveData.h"
 #include "BaseLib/VQXTimer.h"
 #include "Classes/CMsg.h"
+#include "Classes/CallLuaFun.h"
 #include "Classes/Global.h"
 #include "Classes/network/CNetWorkBaseEvent.h"
 #include "engine/base/Log.h"
-#include "engine/script/LuaEngine.h"
-#include "engine/script/LuaStack.h"
 
 using VQBaseLib::Delegate;
 using VQBaseLib::NetEventDispatcher;
@@ -26,11 +23,11 @@ using VQBaseLib::VQXEvent;
 
 namespace {
 
-// "PressNetWorkMsg"(), through the script engine; a failure is logged there.
+// "PressNetWorkMsg"(), once per server message: no call line, a failure
+// logged with the script's traceback.
 void CallPressNetWorkMsg() {
-    eng::LuaStack* stack = eng::LuaEngine::getInstance()->getLuaStack();
-    lua_getglobal(stack->getLuaState(), "PressNetWorkMsg");
-    stack->executeFunction(0);
+    LuaCallOutcome outcome = CallLuaFunUnlogged("PressNetWorkMsg", {});
+    if (!outcome.ran) eng::log("[LUA ERROR] %s", outcome.error.c_str());
 }
 
 } // namespace

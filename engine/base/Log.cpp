@@ -1,14 +1,25 @@
 #include "engine/base/Log.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace eng {
 
 namespace {
+
 std::atomic<bool> g_logEnabled{true};
+
+// line holds length bytes and room for one more: the newline.
+void writeLine(char* line, size_t length) {
+    line[length] = '\n';
+    // One fwrite per line keeps lines from different threads whole.
+    fwrite(line, 1, length + 1, stdout);
 }
+
+} // namespace
 
 void setLogEnabled(bool enabled) { g_logEnabled.store(enabled, std::memory_order_relaxed); }
 
@@ -23,9 +34,29 @@ void log(const char* format, ...) {
     va_end(args);
     if (length < 0) return;
     if (length > kMaxLogLength) length = kMaxLogLength;
-    line[length] = '\n';
-    // One fwrite per line keeps lines from different threads whole.
-    fwrite(line, 1, static_cast<size_t>(length) + 1, stdout);
+    writeLine(line, static_cast<size_t>(length));
+}
+
+LogLine::LogLine() : m_enabled(isLogEnabled()) {}
+
+LogLine& LogLine::add(std::string_view text) {
+    if (!m_enabled) return *this;
+    size_t room = kMaxLogLength - m_length;
+    size_t size = text.size() < room ? text.size() : room;
+    memcpy(m_text + m_length, text.data(), size);
+    m_length += size;
+    return *this;
+}
+
+LogLine& LogLine::add(int value) {
+    if (!m_enabled) return *this;
+    char digits[16];
+    auto converted = std::to_chars(digits, digits + sizeof digits, value);
+    return add(std::string_view(digits, static_cast<size_t>(converted.ptr - digits)));
+}
+
+void LogLine::write() {
+    if (m_enabled) writeLine(m_text, m_length);
 }
 
 } // namespace eng

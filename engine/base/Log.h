@@ -1,12 +1,37 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace eng {
 
 // The engine log: the formatted text on standard output, one line per call,
 // nothing prepended. Safe to call from any thread. Texts longer than
-// kMaxLogLength bytes are cut there.
+// kMaxLogLength bytes are cut there. Standard output is the sink: fully
+// buffered when it is a file or a pipe, so a line costs no system call, and
+// the engine's lines stay in order with everything else written there.
 constexpr int kMaxLogLength = 16 * 1024;
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// One engine log line put together from pieces without printf, for lines
+// written on hot paths (the call bridge writes one per call):
+//   LogLine().add("[qvr]Call lua fun:").add(name).add("(").add(value).add(")").write();
+// Pieces past kMaxLogLength bytes are cut.
+class LogLine {
+public:
+    // Provided, so that LogLine() leaves the buffer as it is instead of
+    // zeroing all of it.
+    LogLine();
+    LogLine& add(std::string_view text);
+    LogLine& add(int value);
+    // Writes the line, followed by a newline, unless the log is off.
+    void write();
+
+private:
+    bool m_enabled; // the log's switch when the line began: a line off costs nothing
+    size_t m_length = 0;
+    char m_text[kMaxLogLength + 1];
+};
 
 // Switches the engine log on (the default) or off, for instance in a
 // release build of a game where nobody reads it.

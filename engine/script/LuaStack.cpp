@@ -77,6 +77,15 @@ bool LuaStack::isRegisteredType(const char* typeName) {
     return registered;
 }
 
+bool LuaStack::protectedCall(int numArgs, int numResults) {
+    int functionIndex = lua_gettop(m_state) - numArgs;
+    lua_pushcfunction(m_state, addTraceback);
+    lua_insert(m_state, functionIndex);
+    bool ran = lua_pcall(m_state, numArgs, numResults, functionIndex) == 0;
+    lua_remove(m_state, functionIndex);
+    return ran;
+}
+
 int LuaStack::executeFunction(int numArgs) {
     int functionIndex = lua_gettop(m_state) - numArgs;
     if (!lua_isfunction(m_state, functionIndex)) {
@@ -84,15 +93,12 @@ int LuaStack::executeFunction(int numArgs) {
         lua_pop(m_state, numArgs + 1);
         return 0;
     }
-    lua_pushcfunction(m_state, addTraceback);
-    lua_insert(m_state, functionIndex);
     int result = 0;
-    if (lua_pcall(m_state, numArgs, 1, functionIndex) != 0) {
-        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
-    } else {
+    if (protectedCall(numArgs, 1))
         result = firstResultAsInt(m_state);
-    }
-    lua_pop(m_state, 2); // the result or the error, and the traceback function
+    else
+        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+    lua_pop(m_state, 1); // the result or the error
     return result;
 }
 
@@ -117,16 +123,10 @@ int LuaStack::executeString(const char* code) {
 int LuaStack::executeScriptFile(const char* moduleName) {
     lua_getglobal(m_state, "require");
     lua_pushstring(m_state, moduleName);
-    int top = lua_gettop(m_state);
-    lua_pushcfunction(m_state, addTraceback);
-    lua_insert(m_state, top - 1);
-    int status = lua_pcall(m_state, 1, 0, top - 1);
-    if (status != 0) {
-        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
-        lua_pop(m_state, 1);
-    }
+    if (protectedCall(1, 0)) return 1;
+    log("[LUA ERROR] %s", lua_tostring(m_state, -1));
     lua_pop(m_state, 1);
-    return status == 0 ? 1 : 0;
+    return 0;
 }
 
 } // namespace eng

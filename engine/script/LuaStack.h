@@ -33,6 +33,12 @@ public:
     void pushObject(void* object, const char* typeName);
 
     // Calls the function lying below the numArgs arguments on top of the
+    // stack in protected mode, asking for numResults results. When it ran,
+    // its results replace it and its arguments and the result is true; when
+    // it failed, its error message with the script's traceback does. Writes
+    // nothing.
+    bool protectedCall(int numArgs, int numResults);
+    // Calls the function lying below the numArgs arguments on top of the
     // stack in protected mode and removes it and its arguments. Returns the
     // function's first result as an integer (a boolean gives 1 or 0), 0 when
     // there is none or the call failed; a failure is logged with its traceback.

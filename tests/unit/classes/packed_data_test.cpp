@@ -6,7 +6,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "Classes/ScriptModuleLoader.h"
+#include "Classes/lua/ScriptModuleLoader.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/TempDir.h"
