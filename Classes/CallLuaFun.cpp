@@ -67,31 +67,43 @@ LuaWord ReadTop(lua_State* state, LuaFunReturnType type) {
 // whatever the error message would convert to.
 LuaWord NeutralWord(LuaFunReturnType type) { return type == LUA_RET_NONE ? 1 : 0; }
 
-void ReportFailure(lua_State* state, const char* message) {
-    printf("error running function:%s", message ? message : "(error object is not a string)");
-    lua_settop(state, 0);
-}
-
 // Looks the global up, lets pushArguments push the arguments (it returns
 // their count, or -1 when they do not fit on the stack) and runs the call in
 // protected mode.
+// The stack the call starts from. Called from native code with no script
+// running, stale values are dropped first (the stack is left empty). Called
+// from inside a binding, the slots belong to the running function, whose
+// arguments may still be in use (a text argument dropped here could be
+// collected during the call), so they are kept.
+int CallBase(lua_State* state) {
+    lua_Debug running;
+    if (lua_getstack(state, 0, &running)) return lua_gettop(state);
+    lua_settop(state, 0);
+    return 0;
+}
+
+void ReportFailure(lua_State* state, int base, const char* message) {
+    printf("error running function:%s", message ? message : "(error object is not a string)");
+    lua_settop(state, base);
+}
+
 template <typename PushArguments>
 LuaWord CallGlobal(const std::string& name, LuaFunReturnType type, PushArguments pushArguments) {
     lua_State* state = EngineLuaState();
-    lua_settop(state, 0);
+    int base = CallBase(state);
     lua_getglobal(state, name.c_str());
     int argumentCount = pushArguments(state);
     LuaWord word;
     if (argumentCount < 0) {
-        ReportFailure(state, "too many arguments");
+        ReportFailure(state, base, "too many arguments");
         word = NeutralWord(type);
     } else if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, 0) != 0) {
-        ReportFailure(state, lua_tostring(state, -1));
+        ReportFailure(state, base, lua_tostring(state, -1));
         word = NeutralWord(type);
     } else {
         word = GetReturnValue(type);
     }
-    eng::checkLuaStackTop(state, 0, name.c_str());
+    eng::checkLuaStackTop(state, base, name.c_str());
     return word;
 }
 

@@ -34,7 +34,9 @@ LuaWord GetReturnValue(LuaFunReturnType type);
 // or a script error) prints "error running function:<message>" on standard
 // output and returns a neutral word of the asked kind: 0 (the float 0.0,
 // false, null) for every kind, no string for LUA_RET_STRING, and 1 for
-// LUA_RET_NONE. The Lua stack is left empty. Main thread only.
+// LUA_RET_NONE. Called from native code with no script running, stale values
+// are cleared from the Lua stack first and it is left empty; called from
+// inside a running binding, that binding's slots are kept. Main thread only.
 //
 // String arguments are never logged: they carry names, passwords and tokens.
 // A null const char* argument is passed as nil.

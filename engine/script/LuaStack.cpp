@@ -7,6 +7,7 @@
 #include "engine/script/LuaHandlerRegistry.h"
 #include "engine/script/LuaModuleLoader.h"
 #include "engine/script/LuaObjectPush.h"
+#include "engine/script/LuaStackCheck.h"
 
 namespace eng {
 
@@ -99,6 +100,7 @@ int LuaStack::executeFunction(int numArgs) {
     else
         log("[LUA ERROR] %s", lua_tostring(m_state, -1));
     lua_pop(m_state, 1); // the result or the error
+    checkLuaStackTop(m_state, functionIndex - 1, "LuaStack::executeFunction");
     return result;
 }
 
@@ -121,12 +123,16 @@ int LuaStack::executeString(const char* code) {
 }
 
 int LuaStack::executeScriptFile(const char* moduleName) {
+    int top = lua_gettop(m_state);
     lua_getglobal(m_state, "require");
     lua_pushstring(m_state, moduleName);
-    if (protectedCall(1, 0)) return 1;
-    log("[LUA ERROR] %s", lua_tostring(m_state, -1));
-    lua_pop(m_state, 1);
-    return 0;
+    bool loaded = protectedCall(1, 0);
+    if (!loaded) {
+        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        lua_pop(m_state, 1);
+    }
+    checkLuaStackTop(m_state, top, moduleName);
+    return loaded ? 1 : 0;
 }
 
 } // namespace eng

@@ -214,6 +214,36 @@ TEST_F(CallLuaFunTest, StaleStackValuesAreClearedBeforeTheCall) {
     EXPECT_EQ(lua_gettop(L()), 0);
 }
 
+// A native function that scripts call and that calls back into scripts, as
+// a binding reaching a script callback does: true when its own slots (the
+// text argument) survived the bridge's call.
+int CallsBackIntoScripts(lua_State* state) {
+    int top = lua_gettop(state);
+    std::string before = lua_tostring(state, 1);
+    LuaWord word = CallLuaFun("f", LUA_RET_INTEGER, 20);
+    lua_pushboolean(state, lua_gettop(state) == top && before == lua_tostring(state, 1));
+    lua_pushinteger(state, LuaWordToInt(word));
+    return 2;
+}
+
+// From inside a running native function the bridge keeps that function's
+// slots, and a failure there drops only what the call pushed.
+TEST_F(CallLuaFunTest, NestedCallsKeepTheRunningFunctionsSlots) {
+    lua_register(L(), "probe", CallsBackIntoScripts);
+    DefineF("return ... + 1");
+    Run("kept, result = probe('an argument ' .. 'built at run time')");
+    lua_getglobal(L(), "kept");
+    EXPECT_TRUE(lua_toboolean(L(), -1));
+    lua_settop(L(), 0);
+    EXPECT_EQ(GlobalText("result"), "21");
+    DefineF("error('broken')");
+    std::string log = StdoutOf([&] { Run("kept = probe('x')"); });
+    EXPECT_NE(log.find("error running function:"), std::string::npos) << log;
+    lua_getglobal(L(), "kept");
+    EXPECT_TRUE(lua_toboolean(L(), -1));
+    lua_settop(L(), 0);
+}
+
 TEST_F(CallLuaFunTest, GetReturnValueTakesOnlyTheTop) {
     lua_pushinteger(L(), 1);
     lua_pushnumber(L(), 7.9);
