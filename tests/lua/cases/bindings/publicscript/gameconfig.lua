@@ -51,6 +51,13 @@ function launch()
     check(message and message:find("error in function 'getFunction'.", 1, true), "getFunction('x')")
     message = error_of(CallFunManager.getIndex, CallFunManager, 1, 2)
     check(message and message:find("error in function 'getIndex'.", 1, true), "getIndex(1, 2)")
+    -- Numbers no index or handler id can be are refused, not cast.
+    for _, number in ipairs({0/0, 1e300, -1e300}) do
+        message = error_of(CallFunManager.getFunction, CallFunManager, number)
+        check(message and message:find("error in function 'getFunction'.", 1, true), "getFunction(" .. tostring(number) .. ")")
+        message = error_of(CallFunManager.getIndex, CallFunManager, number)
+        check(message and message:find("error in function 'getIndex'.", 1, true), "getIndex(" .. tostring(number) .. ")")
+    end
 
     -- A plain object made with new, collected by the garbage collector.
     local helper = CSpriteBaseFun:new()
