@@ -19,9 +19,10 @@
 #include "Classes/Global.h"
 #include "Classes/network/CNetWork.h"
 #include "bench/BenchRatio.h"
-#include "bench/LoopbackServer.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/WireBytes.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ const int kBatch = 10000;
 
 // 32-byte messages (mode 1, action 2) back to back.
 std::string MessageStream(int count) {
-    std::string message(kMessageSize, 'x');
-    message[0] = 0;
-    message[1] = kMessageSize - 2;
-    message[2] = 1;
-    message[3] = 2;
-    message[4] = 0;
+    const std::string message = mobrel_test::frame(1, 2, std::string(kMessageSize - 5, 'x'));
     std::string stream;
     for (int i = 0; i < count; ++i)
         stream += message;
@@ -44,7 +40,7 @@ std::string MessageStream(int count) {
 
 // Accepts one client and writes whole message streams to it until it
 // closes; with `idle`, writes nothing and waits for the close.
-class StreamingServer : public mobrel_bench::LoopbackServer {
+class StreamingServer : public mobrel_test::LoopbackServer {
 public:
     explicit StreamingServer(bool idle = false)
         : LoopbackServer([idle](int client) { idle ? WaitForClose(client) : Stream(client); }) {}
@@ -109,7 +105,7 @@ BENCHMARK(BM_NetWorkToScript)->UseRealTime();
 // recv() of up to 102,400 bytes, as the session reads, framed by hand.
 void BM_RawReadLoop(benchmark::State& state) {
     StreamingServer server;
-    int fd = mobrel_bench::ConnectToLoopback(server.port());
+    int fd = mobrel_test::connectToLoopback(server.port());
     static unsigned char buffer[512000];
     size_t count = 0;
     long framed = 0, target = 0;
@@ -149,7 +145,7 @@ BENCHMARK(BM_IdleUpdate);
 // The system call an idle tick stands on: polling the socket once.
 void BM_RawIdlePoll(benchmark::State& state) {
     StreamingServer server(true);
-    int fd = mobrel_bench::ConnectToLoopback(server.port());
+    int fd = mobrel_test::connectToLoopback(server.port());
     for (auto _ : state) {
         pollfd watched{fd, POLLIN | POLLOUT, 0};
         benchmark::DoNotOptimize(poll(&watched, 1, 0));

@@ -8,7 +8,7 @@
 #include "BaseLib/VQXProxyEvent.h"
 #include "BaseLib/VQXProxyNone.h"
 #include "bench/BenchRatio.h"
-#include "bench/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,7 +25,7 @@ namespace {
 using namespace VQBaseLib;
 
 // A loopback server that accepts one client and reads until it closes.
-class DrainingServer : public mobrel_bench::LoopbackServer {
+class DrainingServer : public mobrel_test::LoopbackServer {
 public:
     DrainingServer()
         : LoopbackServer([](int client) {
@@ -69,7 +69,7 @@ void BM_ProxyNone(benchmark::State& state) {
 void BM_RawSocket(benchmark::State& state) {
     const std::string message(static_cast<size_t>(state.range(0)), 'm');
     DrainingServer server;
-    int fd = mobrel_bench::ConnectToLoopback(server.port());
+    int fd = mobrel_test::connectToLoopback(server.port());
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     for (auto _ : state) {
         size_t offset = 0;

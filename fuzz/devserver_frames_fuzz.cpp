@@ -12,6 +12,7 @@
 
 #include "devserver/ClientSession.h"
 #include "devserver/GameProtocol.h"
+#include "tests/support/WireBytes.h"
 
 namespace {
 
@@ -25,19 +26,13 @@ bool drain(devserver::ClientSession& session) {
     return true;
 }
 
-std::string loginFrame() {
-    std::string frame = {0, 39, 1, 1, 0};
-    frame += "watcher";
-    frame.resize(5 + 32 + 4, '\0');
-    return frame;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     devserver::GameProtocol protocol;
     devserver::ClientSession watcher(1, protocol);
-    std::string login = loginFrame();
+    std::string login =
+        mobrel_test::frame(1, 1, mobrel_test::padded("watcher", 32) + mobrel_test::be32(0));
     watcher.receive(login.data(), login.size());
     devserver::ClientSession client(2, protocol);
     size_t at = 0;

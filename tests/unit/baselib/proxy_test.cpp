@@ -6,8 +6,8 @@
 #include "BaseLib/VQXSessionTcp.h"
 
 #include "LogSink.h"
-#include "LoopbackListener.h"
 #include "SessionDriver.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@
 
 using namespace VQBaseLib;
 using baselib_test::drain;
-using baselib_test::LoopbackListener;
 using baselib_test::stepUntil;
+using mobrel_test::LoopbackListener;
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST_F(Proxy, FailuresArriveWithTheirMessages) {
     EXPECT_EQ("VQXProxyNone::OnDisconnect", recorder.events.back().message);
     EXPECT_FALSE(hop->IsConnected());
 
-    auto refused = direct(baselib_test::unusedPort());
+    auto refused = direct(mobrel_test::unusedPort());
     ASSERT_EQ(1, refused->BeginConnect());
     ASSERT_TRUE(stepUntil([&] { refused->Update(); },
                           [&] { return recorder.count(PROXY_EVENT_CONNECT_FAILED) == 1; }));

@@ -3,7 +3,7 @@
 #include "BaseLib/VQXSockAndroidImp.h"
 
 #include "LogSink.h"
-#include "LoopbackListener.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST_F(Resolver, LastSocketGoneEmptiesCache) {
 // A name resolved through the resolver thread connects to the listener behind it; the step that
 // connects reports it, later steps do nothing.
 TEST_F(Resolver, ConnectByNameReachesListener) {
-    baselib_test::LoopbackListener listener;
+    mobrel_test::LoopbackListener listener;
     unsigned short port = static_cast<unsigned short>(listener.port());
     VQXSockAndroidImp sock;
     ASSERT_EQ(1, sock.CreateSocket(VQXSockImp::kKindTcp));

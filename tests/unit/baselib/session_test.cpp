@@ -4,8 +4,8 @@
 #include "BaseLib/VQXSockImp.h"
 
 #include "LogSink.h"
-#include "LoopbackListener.h"
 #include "SessionDriver.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@
 
 using namespace VQBaseLib;
 using baselib_test::drain;
-using baselib_test::LoopbackListener;
 using baselib_test::packet;
 using baselib_test::SessionRecorder;
 using baselib_test::stepUntil;
+using mobrel_test::LoopbackListener;
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(Session, StartOnlyLeavesIdle) {
 
 // A refused connect: "Connecting..." first, then Error with an input/output error, then Idle.
 TEST_F(Session, ClosedPortFailsThenGoesIdle) {
-    auto session = makeSession(baselib_test::unusedPort());
+    auto session = makeSession(mobrel_test::unusedPort());
     session->Start();
     EXPECT_EQ(1, session->Run());
     EXPECT_EQ(SESSION_STATE_INIT, session->GetState());

@@ -1,8 +1,8 @@
 #include "BaseLib/VQClock.h"
 #include "BaseLib/VQXSessionTcp.h"
 
-#include "LoopbackListener.h"
 #include "SessionDriver.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(SessionThreads, ProducersQueueWhileTheOwnerRuns) {
     constexpr int kProducers = 4;
     constexpr int kPackets = 300;
     VQ_API_TEST_SET_TIME(1000000);
-    baselib_test::LoopbackListener listener;
+    mobrel_test::LoopbackListener listener;
     baselib_test::SessionRecorder recorder;
     VQXSessionTcp session(_Session_Property("127.0.0.1", listener.port(), 0, 0));
     recorder.listenTo(session);

@@ -2,10 +2,11 @@
 #include "BaseLib/VQXSockAndroidImp.h"
 
 #include "LogSink.h"
-#include "LoopbackListener.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 
 using namespace VQBaseLib;
 using baselib_test::LoggedLine;
-using baselib_test::LoopbackListener;
+using mobrel_test::LoopbackListener;
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(Socket, RefusedOrInvalidTargetEndsFailed) {
     struct Case {
         const char* address;
         int port;
-    } cases[] = {{"127.0.0.1", baselib_test::unusedPort()}, {"127.0.0.1.5", 80}, {"", 80}};
+    } cases[] = {{"127.0.0.1", mobrel_test::unusedPort()}, {"127.0.0.1.5", 80}, {"", 80}};
     for (const Case& c : cases) {
         VQXSockAndroidImp sock;
         ASSERT_EQ(1, sock.CreateSocket(VQXSockImp::kKindTcp));
@@ -191,7 +192,7 @@ TEST_F(Socket, DatagramCarriesSenderAddress) {
     ASSERT_EQ(1, sender.CreateSocket(VQXSockImp::kKindUdp));
     EXPECT_EQ(0, receiver.Bind("127.0.0.1", 0));
     EXPECT_EQ(-1, sender.Bind("not an address", 0));
-    int port = baselib_test::boundPort(receiver.GetSocket());
+    int port = mobrel_test::boundPort(receiver.GetSocket());
 
     EXPECT_EQ(5, sender.SendTo("hello", 5, "127.0.0.1", port));
     char buf[16] = {};
@@ -201,6 +202,6 @@ TEST_F(Socket, DatagramCarriesSenderAddress) {
     EXPECT_STREQ("hello", buf);
     ASSERT_NE(nullptr, address);
     EXPECT_STREQ("127.0.0.1", address);
-    EXPECT_EQ(baselib_test::boundPort(sender.GetSocket()), fromPort);
+    EXPECT_EQ(mobrel_test::boundPort(sender.GetSocket()), fromPort);
     free(address);
 }

@@ -4,7 +4,7 @@
 #include "BaseLib/VQXTcpConnect.h"
 
 #include "LogSink.h"
-#include "LoopbackListener.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 using namespace VQBaseLib;
 using baselib_test::LoggedLine;
-using baselib_test::LoopbackListener;
+using mobrel_test::LoopbackListener;
 
 namespace {
 

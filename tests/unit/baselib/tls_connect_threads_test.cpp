@@ -6,8 +6,8 @@
 #include "BaseLib/VQXTcpConnect.h"
 
 #include "LogSink.h"
-#include "LoopbackListener.h"
 #include "TestCertificates.h"
+#include "tests/support/LoopbackListener.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 
 using namespace VQBaseLib;
 using namespace baselib_test;
+using mobrel_test::LoopbackListener;
 using mobrel_test::TempDir;
 
 namespace {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WireBytes.h"
+
 namespace {
 
 // A message of size bytes on the wire: the length field, then bytes that
 // tell the message's number and offset apart.
 std::string Message(int size, int number) {
-    std::string bytes(static_cast<size_t>(size), '\0');
-    bytes[0] = static_cast<char>((size - 2) >> 8);
-    bytes[1] = static_cast<char>(size - 2);
+    std::string bytes = mobrel_test::be16(static_cast<uint16_t>(size - 2));
     for (int i = 2; i < size; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<char>(number + i);
+        bytes += static_cast<char>(number + i);
     return bytes;
 }
 

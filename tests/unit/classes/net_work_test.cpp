@@ -17,12 +17,15 @@
 #include "Classes/CMsg.h"
 #include "Classes/lua/lua_mobrel_auto.h"
 #include "Classes/network/CNetWorkBaseEvent.h"
-#include "tests/unit/baselib/LoopbackListener.h"
+#include "tests/support/LoopbackListener.h"
+#include "tests/support/WireBytes.h"
 #include "tests/unit/classes/ClassesTesting.h"
 
 namespace {
 
-using baselib_test::LoopbackListener;
+using mobrel_test::be16;
+using mobrel_test::frame;
+using mobrel_test::LoopbackListener;
 using mobrel_test::StdoutOf;
 using CallList = std::vector<std::string>;
 
@@ -132,8 +135,7 @@ TEST_F(NetWorkTest, RequestsReachTheServerAndTooLongOnesAreRefused) {
 TEST_F(NetWorkTest, MessagesOfATickAreAllDeliveredAndTheMessageExistsOnlyDuringTheCall) {
     LoopbackListener listener;
     ConnectTo(listener);
-    Write(accepted[0],
-          std::string("\x00\x03\x01\x02\x00", 5) + std::string("\x00\x04\x09\x01\x00\x07", 6));
+    Write(accepted[0], frame(1, 2, "") + frame(9, 1, "\x07"));
     CallList seen = TickUntilCall("msg 6 mode 9");
     EXPECT_EQ(seen, (CallList{"msg 5 mode 1", "msg 6 mode 9"}));
     EXPECT_EQ(net->GetMsgInterface(), nullptr);
@@ -165,7 +167,7 @@ TEST_F(NetWorkTest, ServerCloseIsEvent1005InTheTickAfterTheConnect) {
 }
 
 TEST_F(NetWorkTest, ARefusedConnectIsEvent1004) {
-    ASSERT_EQ(net->SendToCreateConnection("127.0.0.1", baselib_test::unusedPort()), 1);
+    ASSERT_EQ(net->SendToCreateConnection("127.0.0.1", mobrel_test::unusedPort()), 1);
     EXPECT_EQ(TickUntilCall("DequeueEvent(1004)"), CallList{"DequeueEvent(1004)"});
 }
 
@@ -199,7 +201,7 @@ TEST_F(NetWorkTest, ConnectingAgainDiscardsQueuedEventsAndAnEmptyAddressReusesTh
 }
 
 TEST_F(NetWorkTest, DisconnectDropsUndeliveredMessagesEventsAndBufferedBytes) {
-    const std::string whole("\x00\x03\x01\x01\x00", 5), half("\x00\x09\x01", 3);
+    const std::string whole = frame(1, 1, ""), half = be16(9) + "\x01";
     net->HandleDataRecv((whole + half).data(), 8);
     CNetWorkBaseEvent event(NET_EVENT_CONNECTED);
     net->Dispatch(event);

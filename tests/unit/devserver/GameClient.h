@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/WireBytes.h"
 #include "tests/unit/devserver/DevServerProcess.h"
-#include "tests/unit/devserver/WireBytes.h"
 
 namespace devserver_test {
 
@@ -70,7 +70,7 @@ public:
     std::optional<std::string> readFrame() {
         std::optional<std::string> length = read(2);
         if (!length) return std::nullopt;
-        std::optional<std::string> rest = read(readBe(*length, 0, 2));
+        std::optional<std::string> rest = read(mobrel_test::readBe(*length, 0, 2));
         if (!rest) return std::nullopt;
         return *length + *rest;
     }
@@ -83,7 +83,8 @@ public:
 
     // Logs in as name; returns the login reply.
     std::optional<std::string> login(const std::string& name) {
-        if (!send(frame(1, 1, padded(name, 32) + be32(1)))) return std::nullopt;
+        if (!send(mobrel_test::frame(1, 1, mobrel_test::padded(name, 32) + mobrel_test::be32(1))))
+            return std::nullopt;
         return readFrame();
     }
 

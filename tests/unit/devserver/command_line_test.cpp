@@ -12,6 +12,10 @@
 namespace devserver_test {
 namespace {
 
+using mobrel_test::be32;
+using mobrel_test::frame;
+using mobrel_test::padded;
+
 // SIGTERM and SIGINT stop a plain server cleanly: it announced its port on
 // one line, wrote the same port to the port file, and says it stopped.
 TEST(CommandLine, StopSignalsEndTheServerCleanly) {

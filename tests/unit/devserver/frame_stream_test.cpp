@@ -12,10 +12,15 @@
 #include "devserver/FrameDecoder.h"
 #include "devserver/GameProtocol.h"
 #include "devserver/OutputQueue.h"
-#include "tests/unit/devserver/WireBytes.h"
+#include "tests/support/WireBytes.h"
 
 namespace devserver_test {
 namespace {
+
+using mobrel_test::be16;
+using mobrel_test::be32;
+using mobrel_test::frame;
+using mobrel_test::padded;
 
 using devserver::ClientSession;
 using devserver::FrameDecoder;

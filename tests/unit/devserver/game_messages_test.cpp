@@ -14,6 +14,13 @@
 namespace devserver_test {
 namespace {
 
+using mobrel_test::be16;
+using mobrel_test::be32;
+using mobrel_test::frame;
+using mobrel_test::padded;
+using mobrel_test::readBe;
+using mobrel_test::textAt;
+
 using Clock = std::chrono::steady_clock;
 
 class GameMessages : public ::testing::Test {
