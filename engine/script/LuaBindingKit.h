@@ -257,6 +257,15 @@ public:
         m_class.doc = std::move(text);
         return self();
     }
+    // Builder::function<Functions...>, for a native function whose last
+    // overload has default arguments: the wrong-count line names its
+    // requiredCount.
+    template <auto... Functions>
+    Builder& functionWithDefaults(const char* name, int requiredCount, const char* doc) {
+        self().template function<Functions...>(name, doc);
+        m_class.functions.back().expectedCount = requiredCount;
+        return self();
+    }
     BindingClass build() const { return m_class; }
 
 protected:
@@ -310,14 +319,6 @@ public:
             name, members ? BindingShape::Object : BindingShape::Class, doc));
         return *this;
     }
-    // The same, for a native function whose last overload has default
-    // arguments: the wrong-count line names its requiredCount.
-    template <auto... Functions>
-    ClassBinding& functionWithDefaults(const char* name, int requiredCount, const char* doc) {
-        function<Functions...>(name, doc);
-        m_class.functions.back().expectedCount = requiredCount;
-        return *this;
-    }
     // `new`: an engine object is created, autoreleased and tracked; a plain
     // one is owned by the script and deleted by the garbage collector.
     ClassBinding& constructor(const char* doc) {
@@ -340,12 +341,6 @@ public:
                       "module functions are plain functions");
         m_class.functions.push_back(
             binding_detail::makeFunction<void, Functions...>(name, BindingShape::Module, doc));
-        return *this;
-    }
-    template <auto... Functions>
-    ModuleBinding& functionWithDefaults(const char* name, int requiredCount, const char* doc) {
-        function<Functions...>(name, doc);
-        m_class.functions.back().expectedCount = requiredCount;
         return *this;
     }
 };
