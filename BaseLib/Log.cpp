@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/base/FormatText.h"
+
 namespace VQBaseLib {
 
 namespace {
@@ -27,7 +29,8 @@ const char kUsage[] =
 
 std::string formatMessage(const char* format, va_list arguments) {
     char message[Log::kMaxMessage + 1];
-    if (std::vsnprintf(message, sizeof message, format, arguments) < 0) message[0] = '\0';
+    // A format that cannot be applied gives the empty message.
+    eng::formatText(message, sizeof message, format, arguments);
     return message;
 }
 

@@ -1,10 +1,10 @@
 #include "Classes/CLogManager.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "Classes/CLogBaseFun.h"
-#include "Classes/TextEncoding.h"
+#include "engine/base/FormatText.h"
+#include "engine/base/Utf8Cut.h"
 #include "engine/platform/FileUtils.h"
 
 CLogManager* sLogMan() {
@@ -17,11 +17,11 @@ void CLogManager::Log(const char* format, ...) {
     char message[kMaxLineLength + 1];
     va_list args;
     va_start(args, format);
-    int length = vsnprintf(message, sizeof message, format, args);
+    int length = eng::formatText(message, sizeof message, format, args);
     va_end(args);
     if (length < 0) return;
 
-    std::string line = BuildLine(message);
+    std::string line = BuildLine(std::string_view(message, static_cast<size_t>(length)));
     std::string path = LogFilePath();
     if (!CLogBaseFun::wirteLineToFile(line, path) && eng::FileUtils::createDirectory(LogFolder()))
         CLogBaseFun::wirteLineToFile(line, path);
@@ -39,10 +39,9 @@ std::string CLogManager::LogFolder() const {
     return eng::FileUtils::getInstance()->getWritablePath() + "Harrowmere/";
 }
 
-std::string CLogManager::BuildLine(const char* message) const {
+std::string CLogManager::BuildLine(std::string_view message) const {
     // "%s - %s" with the time stamp, "%s\n" without.
     std::string tail = m_timeStamps ? " - " + CLogBaseFun::LocalTimeText() : "\n";
-    std::string text(message);
-    text.resize(Utf8CutLength(text, kMaxLineLength - tail.size()));
-    return text + tail;
+    std::string line(message.substr(0, eng::utf8CutLength(message, kMaxLineLength - tail.size())));
+    return line + tail;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // An append-only text log for native diagnostics, reached through sLogMan().
 // Lines go to "Harrowmere/corvalenth.txt" under the base directory, which is
@@ -32,7 +33,7 @@ public:
 
 private:
     std::string LogFolder() const;
-    std::string BuildLine(const char* message) const;
+    std::string BuildLine(std::string_view message) const;
 
     bool m_timeStamps = true;
     std::string m_fileName = "corvalenth.txt";

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "Classes/TextEncoding.h"
+#include "engine/base/Utf8Cut.h"
 #include "engine/platform/FileUtils.h"
 
 std::string FitToErrorLogRecord(const char* text, size_t overhead) {
     size_t room = kErrorLogRecordSize - 1 > overhead ? kErrorLogRecordSize - 1 - overhead : 0;
     std::string whole(text);
-    whole.resize(Utf8CutLength(whole, room));
+    whole.resize(eng::utf8CutLength(whole, room));
     return whole;
 }
 

@@ -37,8 +37,6 @@ int SequenceLength(unsigned char lead) {
     return 4;
 }
 
-bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 } // namespace
 
 int code_convert(const char* from, const char* to, const char* in, unsigned inLen, char* out,
@@ -90,11 +88,4 @@ void Trim(std::string& s) {
         return;
     }
     s = s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-size_t Utf8CutLength(const std::string& text, size_t room) {
-    if (text.size() <= room) return text.size();
-    for (size_t cut = room; cut + 3 >= room && cut > 0; --cut)
-        if (!IsUtf8Continuation(text[cut])) return cut;
-    return room;
 }

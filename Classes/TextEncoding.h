@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 // Conversions between UTF-8 and the Chinese national encodings, over the C
@@ -33,8 +32,3 @@ int utf8_strlen2(const char* text);
 
 // Removes leading and trailing blanks and tabs from s, in place.
 void Trim(std::string& s);
-
-// The length of the longest prefix of text that has at most `room` bytes and
-// does not end inside a UTF-8 character (backing off at most three bytes, so
-// text in other encodings is cut near `room` too).
-size_t Utf8CutLength(const std::string& text, size_t room);

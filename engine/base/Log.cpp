@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
+
+#include "engine/base/FormatText.h"
 
 namespace eng {
 
@@ -30,11 +31,9 @@ void log(const char* format, ...) {
     char line[kMaxLogLength + 2];
     va_list args;
     va_start(args, format);
-    int length = vsnprintf(line, kMaxLogLength + 1, format, args);
+    int length = formatText(line, kMaxLogLength + 1, format, args);
     va_end(args);
-    if (length < 0) return;
-    if (length > kMaxLogLength) length = kMaxLogLength;
-    writeLine(line, static_cast<size_t>(length));
+    if (length >= 0) writeLine(line, static_cast<size_t>(length));
 }
 
 LogLine::LogLine() : m_enabled(isLogEnabled()) {}
@@ -43,7 +42,8 @@ LogLine& LogLine::add(std::string_view text) {
     if (!m_enabled) return *this;
     size_t room = kMaxLogLength - m_length;
     size_t size = text.size() < room ? text.size() : room;
-    memcpy(m_text + m_length, text.data(), size);
+    // Not memcpy: an empty piece may have no data at all (a null pointer).
+    text.copy(m_text + m_length, size);
     m_length += size;
     return *this;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/FormatText.h"
+
 namespace eng {
 
 namespace {
@@ -20,10 +22,10 @@ void androidLog(LogPriority priority, const char* tag, const char* format, ...) 
     char text[kMaxAndroidLogLength + 1];
     va_list args;
     va_start(args, format);
-    int length = vsnprintf(text, sizeof text, format, args);
+    int length = formatText(text, sizeof text, format, args);
     va_end(args);
     if (length < 0) return;
-    auto size = static_cast<size_t>(length > kMaxAndroidLogLength ? kMaxAndroidLogLength : length);
+    auto size = static_cast<size_t>(length);
     while (size > 0 && text[size - 1] == '\n')
         --size;
 

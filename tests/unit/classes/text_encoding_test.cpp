@@ -190,25 +190,6 @@ TEST(Trim, RemovesLeadingAndTrailingBlanksAndTabs) {
     }
 }
 
-TEST(Utf8CutLength, CutsBeforeAWholeCharacter) {
-    const struct {
-        std::string text;
-        size_t room;
-        size_t length;
-    } cases[] = {
-        {"abc", 5, 3},
-        {"abcdef", 3, 3},
-        {"ab\xC3\xA9", 3, 2},
-        {"\xE4\xB8\xAD\xE6\x96\x87", 4, 3},
-        {"\xE4\xB8\xAD\xE6\x96\x87", 5, 3},
-        {"\xE4\xB8\xAD", 0, 0},
-        // GBK text: no UTF-8 character start near the cut, so it is cut at room.
-        {"\xB0\xA1\xB0\xA1\xB0\xA1", 5, 5},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Utf8CutLength(c.text, c.room), c.length) << c.text << " in " << c.room;
-}
-
 TEST(IsChinese, TrueForAGbkLeadByteAndTrailByteAtPos) {
     const struct {
         std::string text;
