@@ -1,16 +1,12 @@
 #include "Classes/CLogBaseFun.h"
 
-#include <cstdio>
 #include <ctime>
 #include <sys/time.h>
 
+#include "Classes/AppendRecord.h"
+
 bool CLogBaseFun::wirteLineToFile(const std::string& line, const std::string& path) {
-    FILE* file = fopen(path.c_str(), "a+");
-    if (!file) return false;
-    fwrite(line.data(), 1, line.size(), file);
-    fflush(file);
-    fclose(file);
-    return true;
+    return AppendRecord(path, line, kUnlimitedFileSize);
 }
 
 double CLogBaseFun::secondNow() {

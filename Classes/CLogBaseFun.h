@@ -5,8 +5,9 @@
 // The file and clock primitives of the native file logger.
 class CLogBaseFun {
 public:
-    // Appends line to the file at path (opened for appending, "a+"), flushes
-    // and closes it; false, and the line lost, when it cannot be opened.
+    // Appends line to the file at path (created when missing) as one whole
+    // record, even when the process is killed while writing (AppendRecord);
+    // false, and the line lost, when the file cannot be opened or written.
     static bool wirteLineToFile(const std::string& line, const std::string& path);
     // The wall-clock time in seconds since the epoch, the microseconds as the
     // fraction; 0 when the clock cannot be read.

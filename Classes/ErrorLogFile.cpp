@@ -1,7 +1,6 @@
 #include "Classes/ErrorLogFile.h"
 
-#include <cstdio>
-
+#include "Classes/AppendRecord.h"
 #include "engine/base/Utf8Cut.h"
 #include "engine/platform/FileUtils.h"
 
@@ -13,11 +12,6 @@ std::string FitToErrorLogRecord(const char* text, size_t overhead) {
 }
 
 bool AppendToWritableFile(const char* fileName, const std::string& bytes) {
-    std::string path = eng::FileUtils::getInstance()->getWritablePath() + fileName;
-    FILE* file = fopen(path.c_str(), "a+");
-    if (!file) return false;
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fflush(file);
-    fclose(file);
-    return true;
+    return AppendRecord(eng::FileUtils::getInstance()->getWritablePath() + fileName, bytes,
+                        kErrorLogMaxFileSize);
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char kDefaultLogName[] = "error.log";
-
 // The native memory probes report 0 on Android; the line keeps its place so
 // that records read the same on every platform.
 std::string MemoryLine() {
@@ -25,11 +23,11 @@ std::string MemoryLine() {
 
 void FileLog(const char* message, const char* fileName) {
     if (!message || !*message) return;
-    if (!fileName) fileName = kDefaultLogName;
+    if (!fileName) fileName = kErrorLogName;
     // "%s \n %s \n  %s\n": message, memory line, time.
     std::string tail = " \n " + MemoryLine() + " \n  " + CLogBaseFun::LocalTimeText() + "\n";
     AppendToWritableFile(fileName, FitToErrorLogRecord(message, tail.size()) + tail);
-    if (strcmp(fileName, kDefaultLogName) == 0)
+    if (strcmp(fileName, kErrorLogName) == 0)
         eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
             "write_lua_callstack");
 }

@@ -158,7 +158,7 @@ void Global::RunLua(const char* name) {
 void Global::WriteErrorLog(const char* text) {
     if (!text) return;
     const char kLineEnd[] = " \n";
-    AppendToWritableFile("error.log", FitToErrorLogRecord(text, sizeof kLineEnd - 1) + kLineEnd);
+    AppendToWritableFile(kErrorLogName, FitToErrorLogRecord(text, sizeof kLineEnd - 1) + kLineEnd);
 }
 
 void Global::WriteLuaCallStack(eng::EventCustom*) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <regex>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +44,14 @@ protected:
         eng::registerEngineManualBindings(L());
         eng::LuaEngine::getInstance()->setErrorRecorder(FileLog);
         eng::ScriptEngineManager::setScriptEngine(eng::LuaEngine::getInstance());
+    }
+
+    std::string ErrorLog1() const { return mobrel_test::readFile(dir.file("error.log.1")); }
+
+    // A fresh start for each round of a test.
+    void RemoveErrorLogs() const {
+        for (const char* name : {"error.log", "error.log.1", "error.log.journal"})
+            unlink(dir.file(name).c_str());
     }
 
     // The text of a Lua global; the stack is left empty.
@@ -183,6 +195,124 @@ TEST_F(ErrorLogTest, UnwritableDirectoryLosesTheRecords) {
     global->WriteErrorLog("abc");
     EXPECT_EQ(mobrel_test::readFile(writable), "not a directory");
     EXPECT_EQ(Calls(), CallList{"_G_GET_CALLSTACK"});
+}
+
+// ---- Whole records and the size limit ----
+
+// Every numbered record is this long once WriteErrorLog has added its " \n".
+constexpr size_t kNumberedRecordSize = 20000;
+
+std::string NumberedText(int number) {
+    std::string text = std::to_string(number) + ":";
+    text.resize(kNumberedRecordSize - 2, 'x');
+    return text;
+}
+
+// The length of the run of whole, consecutively numbered records that
+// content starts with (from whichever number its first record has).
+size_t WholeRecordsLength(const std::string& content) {
+    size_t length = 0;
+    for (int number = atoi(content.c_str()); length + kNumberedRecordSize <= content.size();
+         ++number, length += kNumberedRecordSize)
+        if (content.compare(length, kNumberedRecordSize, NumberedText(number) + " \n") != 0) break;
+    return length;
+}
+
+// A game killed while it writes a long record (SIGKILL, as Android ends an
+// app) leaves no cut record in front of the next one: the first record the
+// restarted game writes completes it. Each round the kill comes after a
+// different number of records, some past a move to error.log.1.
+TEST_F(ErrorLogTest, RecordsStayWholeWhenTheWriterIsKilled) {
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        RemoveErrorLogs();
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            for (int number = 0;; ++number) {
+                global->WriteErrorLog(NumberedText(number).c_str());
+                if (write(written[1], "w", 1) != 1) _exit(1);
+            }
+        }
+        close(written[1]);
+        char done;
+        for (int records = 0; records <= round * 3 % 70 && read(written[0], &done, 1) == 1;
+             ++records) {
+        }
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+        close(written[0]);
+
+        global->WriteErrorLog("after the kill");
+        EXPECT_EQ(ErrorLog1().size() % kNumberedRecordSize, 0u);
+        std::string content = ErrorLog1() + ErrorLog();
+        size_t whole = WholeRecordsLength(content);
+        EXPECT_EQ(content.substr(whole), "after the kill \n") << "after byte " << whole;
+    }
+}
+
+// When the disk takes only part of a record (here: a limit on the size of
+// the files the writer may write), the next record first adds the rest.
+TEST_F(ErrorLogTest, APartlyWrittenRecordIsCompletedByTheNextOne) {
+    const std::string first(5000, 'a'), second(3000, 'b');
+    global->WriteErrorLog(first.c_str());
+    pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{6000, 6000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        global->WriteErrorLog(second.c_str());
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(game, nullptr, 0), game);
+    ASSERT_EQ(ErrorLog().size(), 6000u);
+
+    global->WriteErrorLog("next");
+    EXPECT_EQ(ErrorLog(), first + " \n" + second + " \n" + "next \n");
+}
+
+// A record that would take error.log past kErrorLogMaxFileSize starts a new
+// one; the full file becomes error.log.1, replacing an older one.
+TEST_F(ErrorLogTest, AFullErrorLogBecomesErrorLog1) {
+    const struct {
+        const char* name;
+        size_t filled;
+        bool moves;
+    } cases[] = {
+        {"the record just fits", kErrorLogMaxFileSize - 5, false},
+        {"one byte too many", kErrorLogMaxFileSize - 4, true},
+        {"larger already", kErrorLogMaxFileSize + 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveErrorLogs();
+        const std::string full(c.filled, 'f');
+        mobrel_test::writeFile(dir.file("error.log"), full);
+        mobrel_test::writeFile(dir.file("error.log.1"), "older");
+
+        global->WriteErrorLog("abc");
+        EXPECT_EQ(ErrorLog1() == full, c.moves);
+        EXPECT_EQ(ErrorLog(), c.moves ? "abc \n" : full + "abc \n");
+    }
+}
+
+// A script failing every frame keeps two files of at most
+// kErrorLogMaxFileSize each, the newest records whole in them.
+TEST_F(ErrorLogTest, AnErrorLoopCannotFillTheDisk) {
+    const int records = 3 * kErrorLogMaxFileSize / kNumberedRecordSize;
+    for (int number = 0; number < records; ++number)
+        global->WriteErrorLog(NumberedText(number).c_str());
+
+    std::string older = ErrorLog1(), newer = ErrorLog();
+    EXPECT_LE(older.size(), kErrorLogMaxFileSize);
+    EXPECT_LE(newer.size(), kErrorLogMaxFileSize);
+    EXPECT_GT(older.size() + newer.size(), kErrorLogMaxFileSize);
+    EXPECT_EQ(WholeRecordsLength(older), older.size());
+    EXPECT_EQ(WholeRecordsLength(older + newer), older.size() + newer.size());
+    EXPECT_EQ(newer.substr(newer.size() - kNumberedRecordSize), NumberedText(records - 1) + " \n");
 }
 
 TEST(FitToErrorLogRecord, KeepsShortTextsAndCutsAtCharacterStarts) {
