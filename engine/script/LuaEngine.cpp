@@ -1,9 +1,10 @@
 #include "engine/script/LuaEngine.h"
 
-#include <cstdio>
 #include <lua.hpp>
+#include <string_view>
 
 #include "engine/base/Assert.h"
+#include "engine/base/Utf8Cut.h"
 #include "engine/script/LuaStack.h"
 
 namespace eng {
@@ -18,6 +19,9 @@ void routeAssertToScriptEngine(const char* message) {
 }
 
 const char kResumeKey[] = "eng.coroutine.resume";
+
+// The longest part of an assertion's message that its script error repeats.
+constexpr size_t kMaxAssertErrorMessage = 1023;
 
 bool isScriptRunning(lua_State* state) {
     lua_Debug frame;
@@ -63,6 +67,23 @@ void rememberCoroutineResume(lua_State* state) {
     lua_pop(state, 1);
 }
 
+// Records the failure and leaves the script error to raise on the stack. The
+// recorder sees Lua's own copy of the message: the original may live in a
+// stack slot that the recorder (which may run scripts) changes, while the
+// copy stays in place at the top. Nothing here has a destructor, so the
+// lua_error that follows may jump over this frame.
+void pushAssertError(lua_State* state, const char* message, LuaEngine::ErrorRecorder recorder) {
+    lua_pushstring(state, message ? message : "");
+    size_t length = 0;
+    const char* copy = lua_tolstring(state, -1, &length);
+    if (recorder) recorder(copy, nullptr);
+    size_t kept = utf8CutLength(std::string_view(copy, length), kMaxAssertErrorMessage);
+    luaL_where(state, 1);
+    lua_pushliteral(state, "ASSERT FAILED ON LUA EXECUTE: ");
+    lua_pushlstring(state, copy, kept);
+    lua_concat(state, 3);
+}
+
 } // namespace
 
 LuaEngine* LuaEngine::getInstance() {
@@ -92,12 +113,8 @@ void LuaEngine::handleAssert(const char* message) {
     lua_State* state = m_stack->getLuaState();
     if (!isScriptRunning(state)) return;
     state = runningThread(state);
-    // The message may live on the Lua stack, which the recorder may change;
-    // a plain buffer is also the only thing safe to hold across lua_error.
-    char text[1024];
-    snprintf(text, sizeof text, "%s", message ? message : "");
-    if (m_errorRecorder) m_errorRecorder(text, nullptr);
-    luaL_error(state, "ASSERT FAILED ON LUA EXECUTE: %s", text);
+    pushAssertError(state, message, m_errorRecorder);
+    lua_error(state);
 }
 
 void ScriptEngineManager::setScriptEngine(LuaEngine* engine) {

@@ -23,8 +23,9 @@ public:
     int executeString(const char* code);
 
     void setErrorRecorder(ErrorRecorder recorder) { m_errorRecorder = recorder; }
-    // A failed assertion: while a script runs, the recorder gets the message
-    // and a script error "ASSERT FAILED ON LUA EXECUTE: <message>" is raised
+    // A failed assertion: while a script runs, the recorder gets the whole
+    // message and a script error "ASSERT FAILED ON LUA EXECUTE: <message>" is
+    // raised, the message cut to 1023 bytes before a whole UTF-8 character
     // (this does not return); otherwise it returns at once.
     void handleAssert(const char* message);
 

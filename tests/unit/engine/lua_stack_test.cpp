@@ -5,6 +5,7 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -410,6 +411,33 @@ TEST_F(LuaBindingsTest, FailingAssertIsLoggedByTheCallingExecute) {
     EXPECT_NE(log.find("[LUA ERROR] "), std::string::npos) << log;
     EXPECT_NE(log.find("ASSERT FAILED ON LUA EXECUTE: broken rule"), std::string::npos) << log;
     EXPECT_EQ(g_recordedAsserts.size(), 1u);
+}
+
+// A long message reaches the recorder whole, where the error log's own
+// record limit applies; the script error repeats at most 1023 bytes of it,
+// cut before a whole UTF-8 character.
+TEST_F(LuaBindingsTest, LongAssertMessagesReachTheRecorderWhole) {
+    const std::string prefix = "ASSERT FAILED ON LUA EXECUTE: ";
+    for (const char* character : {"x", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        SCOPED_TRACE(character);
+        std::string message;
+        while (message.size() < 3000)
+            message += character;
+        lua_pushstring(L, message.c_str());
+        lua_setglobal(L, "long_message");
+        g_recordedAsserts.clear();
+
+        std::string error =
+            evalString("local ok, err = pcall(eng.assert, false, long_message) return err");
+        ASSERT_EQ(g_recordedAsserts.size(), 1u);
+        EXPECT_EQ(g_recordedAsserts[0].message, message);
+        ASSERT_EQ(error.compare(0, prefix.size(), prefix), 0) << error;
+        std::string repeated = error.substr(prefix.size());
+        EXPECT_LE(repeated.size(), 1023u);
+        EXPECT_GT(repeated.size(), 1023u - strlen(character));
+        EXPECT_EQ(repeated.size() % strlen(character), 0u);
+        EXPECT_EQ(repeated, message.substr(0, repeated.size()));
+    }
 }
 
 int nativeBindingWithAssert(lua_State*) {
