@@ -3,9 +3,14 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -30,7 +35,7 @@ template <typename T> std::string formatNumber(T value) {
     return std::string(text, result.ptr);
 }
 
-template <typename T> std::optional<T> parseWhole(const std::string& text) {
+template <typename T> std::optional<T> parseWhole(std::string_view text) {
     T value{};
     const char* end = text.data() + text.size();
     auto result = std::from_chars(text.data(), end, value);
@@ -169,6 +174,36 @@ Values parseSettings(const std::string& path, const Data& data) {
     return values;
 }
 
+// FileUtils::writeStringToFile writes "UserDefault.xml.tmp<pid>-<n>" and
+// renames it over the file; a process killed in between leaves it behind.
+// The writer's process id, when name is such a file.
+std::optional<pid_t> writerOfTemporaryFile(std::string_view name) {
+    const std::string prefix = std::string(kFileName) + ".tmp";
+    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !parseWhole<unsigned>(name.substr(dash + 1)))
+        return std::nullopt;
+    std::optional<pid_t> pid = parseWhole<pid_t>(name.substr(0, dash));
+    if (!pid || *pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// EPERM: it runs, under another user.
+bool isProcessRunning(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// Left by processes that are gone, these would pile up with every kill
+// during a write. A running process's file (a second host on the same
+// directory, in the middle of a write) is left to it.
+void removeStaleTemporaryFiles(const std::string& directory) {
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing.get())) {
+        std::optional<pid_t> writer = writerOfTemporaryFile(entry->d_name);
+        if (writer && !isProcessRunning(*writer)) unlink((directory + entry->d_name).c_str());
+    }
+}
+
 // A missing file is a store that was never written; anything else that keeps
 // the file from loading is logged.
 Values readSettingsFile(const std::string& path) {
@@ -247,7 +282,9 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 // the file; the first to lock installs its result.
 void UserDefault::ensureLoaded() {
     if (m_loaded.load(std::memory_order_acquire)) return;
-    std::string path = FileUtils::getInstance()->getWritablePath() + kFileName;
+    std::string directory = FileUtils::getInstance()->getWritablePath();
+    removeStaleTemporaryFiles(directory);
+    std::string path = directory + kFileName;
     Values values = readSettingsFile(path);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_loaded.load(std::memory_order_relaxed)) return;

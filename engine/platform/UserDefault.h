@@ -19,7 +19,8 @@ namespace eng {
 // Thread-safe. The file is loaded on first use from the writable directory
 // current at that moment, and written back to that same file afterwards. A
 // corrupt or unreadable file gives an empty store and one engine log line;
-// the next change replaces it with a valid file.
+// the next change replaces it with a valid file. The temporary files of
+// writes that a killed process left unfinished are removed at that load.
 //
 // Values are kept as text, so one stored under another type converts:
 // numbers read as bool are true when non-zero, "true"/"false" read as numbers

@@ -6,11 +6,16 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <type_traits>
+#include <unistd.h>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "tests/support/CapturedOutput.h"
@@ -107,6 +112,16 @@ protected:
     }
 
     static UserDefault* settings() { return UserDefault::getInstance(); }
+    // The names in the writable directory, sorted.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        DIR* listing = opendir(temp.path().c_str());
+        while (const dirent* entry = listing ? readdir(listing) : nullptr)
+            if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+        if (listing) closedir(listing);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     // As a restarted host would: the next use reads the file again.
     static void restart() { UserDefault::destroyInstance(); }
     std::string settingsFile() const { return temp.file("UserDefault.xml"); }
@@ -283,6 +298,66 @@ TEST_F(UserDefaultTest, AnUnreadableFileGivesDefaultsAndALogLine) {
     }
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
     EXPECT_NE(logged.find(settingsFile()), std::string::npos) << logged;
+}
+
+// A host killed in the middle of writing its settings (SIGKILL while the
+// temporary file is written or synced) leaves that file behind; the next
+// start removes it, so kills do not pile them up, and the settings load as
+// the last whole write left them.
+TEST_F(UserDefaultTest, TemporaryFilesOfKilledHostsAreRemovedAtTheNextStart) {
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE(round);
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        pid_t host = fork();
+        ASSERT_GE(host, 0);
+        if (host == 0) {
+            for (int value = round * 1000;; ++value) {
+                settings()->setIntegerForKey("value", value);
+                if (write(written[1], "w", 1) != 1) _exit(1);
+            }
+        }
+        close(written[1]);
+        char done;
+        for (int writes = 0; writes < round && read(written[0], &done, 1) == 1; ++writes) {
+        }
+        kill(host, SIGKILL);
+        waitpid(host, nullptr, 0);
+        close(written[0]);
+
+        restart();
+        int value = settings()->getIntegerForKey("value", -1);
+        EXPECT_GE(value, round * 1000 + round - 1);
+        EXPECT_EQ(files(), std::vector<std::string>{"UserDefault.xml"});
+    }
+}
+
+// Only the temporary files of processes that are gone are removed: a running
+// host's (one sharing the directory, in the middle of a write) and files
+// that merely look alike stay.
+TEST_F(UserDefaultTest, OnlyTemporaryFilesOfEndedProcessesAreRemoved) {
+    pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string running = std::to_string(getppid());
+    const std::vector<std::string> removed = {"UserDefault.xml.tmp" + gone + "-0",
+                                              "UserDefault.xml.tmp" + gone + "-17"};
+    const std::vector<std::string> kept = {
+        "Other.xml.tmp" + gone + "-0",          "UserDefault.xml.tmp" + gone,
+        "UserDefault.xml.tmp" + gone + "-",     "UserDefault.xml.tmp" + gone + "-1x",
+        "UserDefault.xml.tmp" + running + "-3", "UserDefault.xml.tmp-" + gone + "-0",
+    };
+    for (const std::string& name : removed)
+        writeFile(temp.file(name), "partial");
+    for (const std::string& name : kept)
+        writeFile(temp.file(name), "partial");
+
+    EXPECT_EQ(settings()->getStringForKey("a", "default"), "default");
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files(), expected);
 }
 
 } // namespace
