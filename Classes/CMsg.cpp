@@ -1,15 +1,19 @@
 #include "Classes/CMsg.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "Classes/MyZipUtils.h"
+#include "Classes/MessageInflate.h"
 #include "engine/base/Log.h"
 
 namespace {
 
 constexpr size_t kFirstCapacity = 64;
 constexpr long long kHighestReadPosition = 8388607;
+
+const char* InflateFailureText(MessageInflate::Status status) {
+    return status == MessageInflate::Status::OutOfMemory ? "out of memory"
+                                                         : "incorrect compressed data";
+}
 
 } // namespace
 
@@ -101,19 +105,25 @@ void CMsg::unzip(int offset) {
                  m_size);
         return;
     }
-    unsigned char* inflated = nullptr;
-    unsigned int length =
-        MyZipUtils::ccInflateMemory(m_bytes.get() + offset, m_size - offset, &inflated);
-    if (length > kBufferSize - offset) {
-        eng::log("[qvr]CMsg::unzip refused: %u inflated bytes at offset %d pass the %u-byte buffer",
-                 length, offset, kBufferSize);
-        free(inflated);
+    const unsigned int room = kBufferSize - static_cast<unsigned int>(offset);
+    MessageInflate::Result inflated =
+        MessageInflate::Inflate(m_bytes.get() + offset, m_size - offset, room);
+    if (inflated.status == MessageInflate::Status::TooLarge) {
+        eng::log("[qvr]CMsg::unzip refused: more than %u inflated bytes at offset %d pass the "
+                 "%u-byte buffer",
+                 room, offset, kBufferSize);
         return;
+    }
+    unsigned int length = 0;
+    if (inflated.status == MessageInflate::Status::Inflated) {
+        length = static_cast<unsigned int>(inflated.produced);
+    } else {
+        // The line game messages have always logged for a stream that fails.
+        eng::log("MyZipUtils: inflate failed: %s", InflateFailureText(inflated.status));
     }
     m_size = offset + length;
     Reserve(m_size);
-    if (length > 0) memcpy(m_bytes.get() + offset, inflated, length);
-    free(inflated);
+    if (length > 0) memcpy(m_bytes.get() + offset, inflated.bytes.get(), length);
     // Left-over stream bytes must not show past the new end.
     memset(m_bytes.get() + m_size, 0, m_capacity - m_size);
 }

@@ -83,8 +83,9 @@ public:
     // Inflates the zlib or gzip stream from offset to the end of the message in
     // place: size = offset + inflated length, position unchanged, the bytes
     // after it 0. A stream that fails to inflate (logged) cuts the message to
-    // offset. Refused when offset is outside the message or the inflated bytes
-    // would pass the buffer.
+    // offset. Refused, the message unchanged, when offset is outside the
+    // message or the inflated bytes would pass the buffer: inflating stops as
+    // soon as they do, so a hostile stream costs at most the buffer's size.
     void unzip(int offset);
 
 private:

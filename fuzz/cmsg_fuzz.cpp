@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/CMsg.h"
+#include "Classes/MessageInflate.h"
 #include "Classes/MyZipUtils.h"
 #include "engine/base/Log.h"
 
@@ -25,6 +26,7 @@ enum OpKind : uint8_t {
     kLookAtHeader,
     kWritePackSize,
     kInflateWithHint,
+    kInflateWithLimit,
     kOpKindCount
 };
 
@@ -49,6 +51,13 @@ void Inflate(const CMsg& msg, unsigned int hint) {
     unsigned char* out = nullptr;
     MyZipUtils::ccInflateMemoryWithHint(msg.GetBytes(), msg.GetSize(), &out, hint);
     free(out);
+}
+
+// The message's own inflate: never more than one byte past the limit.
+void InflateWithLimit(const CMsg& msg, unsigned int limit) {
+    MessageInflate::Result result = MessageInflate::Inflate(msg.GetBytes(), msg.GetSize(), limit);
+    if (result.produced > static_cast<unsigned long>(limit) + 1) abort();
+    if (result.status == MessageInflate::Status::Inflated && result.produced > limit) abort();
 }
 
 void LookAtHeader(const CMsg& msg) {
@@ -87,6 +96,9 @@ void Run(CMsg& msg, const Op& op) {
         break;
     case kInflateWithHint:
         Inflate(msg, length % 1024);
+        break;
+    case kInflateWithLimit:
+        InflateWithLimit(msg, length % 65536);
         break;
     }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/MessageInflate.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/ZlibStreams.h"
 
@@ -442,8 +443,8 @@ TEST(CMsg, UnzipRefusesWhatLeavesTheBuffer) {
         int offset;
         std::string refusal;
     } cases[] = {
-        {5, "[qvr]CMsg::unzip refused: 512000 inflated bytes at offset 5 pass the 512000-byte "
-            "buffer\n"},
+        {5, "[qvr]CMsg::unzip refused: more than 511995 inflated bytes at offset 5 pass the "
+            "512000-byte buffer\n"},
         {-1, "[qvr]CMsg::unzip refused: offset -1 is outside the message of " +
                  std::to_string(wire.size()) + " bytes\n"},
         {static_cast<int>(wire.size()) + 1,
@@ -455,5 +456,72 @@ TEST(CMsg, UnzipRefusesWhatLeavesTheBuffer) {
         EXPECT_EQ(Bytes(*msg), wire) << c.offset;
     }
 }
+
+// A few kilobytes of stream that would inflate to 32 MiB cost what the
+// message can hold, not what the stream would give: inflating stops one byte
+// past the room, and the message stays as it came.
+TEST(CMsg, UnzipOfABombStopsAtTheBuffer) {
+    const std::string bomb = ZlibCompress(std::string(32u << 20, '\0'));
+    const std::string wire = std::string("\x00\x00\x78\x9C", 4) + bomb;
+    ASSERT_LT(wire.size(), 65537u) << "fits one game message";
+    const unsigned int room = CMsg::kBufferSize - 4;
+    MessageInflate::Result result =
+        MessageInflate::Inflate(reinterpret_cast<const unsigned char*>(bomb.data()),
+                                static_cast<unsigned>(bomb.size()), room);
+    EXPECT_EQ(result.status, MessageInflate::Status::TooLarge);
+    EXPECT_EQ(result.produced, room + 1ul);
+
+    Msg msg = FromBytes(wire);
+    EXPECT_EQ(LogOf([&] { msg->unzip(4); }),
+              "[qvr]CMsg::unzip refused: more than 511996 inflated bytes at offset 4 pass the "
+              "512000-byte buffer\n");
+    EXPECT_EQ(Bytes(*msg), wire);
+}
+
+struct InflateCase {
+    const char* name;
+    std::string stream;
+    unsigned int limit;
+    MessageInflate::Status status;
+    unsigned long produced;
+};
+
+class MessageInflateTest : public ::testing::TestWithParam<InflateCase> {};
+
+// Inflating never produces more than one byte past the limit, whatever the
+// stream would give; the bytes come back only for a whole stream.
+TEST_P(MessageInflateTest, StopsOnePastTheLimit) {
+    const InflateCase& c = GetParam();
+    MessageInflate::Result result =
+        MessageInflate::Inflate(reinterpret_cast<const unsigned char*>(c.stream.data()),
+                                static_cast<unsigned int>(c.stream.size()), c.limit);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.produced, c.produced);
+    EXPECT_EQ(result.bytes != nullptr, c.status == MessageInflate::Status::Inflated);
+    if (result.bytes) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.bytes.get()), result.produced),
+                  std::string(c.produced, 'i'));
+    }
+}
+
+using Status = MessageInflate::Status;
+
+INSTANTIATE_TEST_SUITE_P(
+    CMsg, MessageInflateTest,
+    ::testing::Values(InflateCase{"FitsExactly", ZlibCompress(std::string(1000, 'i')), 1000,
+                                  Status::Inflated, 1000},
+                      InflateCase{"GZipWithRoomLeft", GZipCompress(std::string(10, 'i')), 1000,
+                                  Status::Inflated, 10},
+                      InflateCase{"EmptyContent", ZlibCompress(""), 0, Status::Inflated, 0},
+                      InflateCase{"OneByteOver", ZlibCompress(std::string(1001, 'i')), 1000,
+                                  Status::TooLarge, 1001},
+                      InflateCase{"HeaderOnly", ZlibCompress(std::string(1000, 'i')).substr(0, 2),
+                                  1000, Status::Corrupt, 0},
+                      InflateCase{"NeedsADictionary",
+                                  mobrel_test::Deflate("iiii", mobrel_test::StreamFormat::Zlib,
+                                                       "dictionary"),
+                                  1000, Status::Corrupt, 0},
+                      InflateCase{"NoStream", "", 1000, Status::Corrupt, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
