@@ -73,6 +73,8 @@ public:
     // The content: size() bytes, valid until the next write.
     const unsigned char* contents() const { return m_storage.data(); }
     size_t size() const { return m_storage.size(); }
+    // The bytes the buffer holds in memory: the content and the room reserved behind it.
+    size_t capacity() const { return m_storage.capacity(); }
     uint32_t rpos() const { return m_readPos; }
     uint32_t wpos() const { return m_writePos; }
 

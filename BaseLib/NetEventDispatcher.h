@@ -25,8 +25,10 @@ public:
     // A copy of the name, "NetEventDispatcher".
     virtual std::string GetDispatcherName() const;
 
-    // Stores delegate for type, taking ownership: 1. When type already has a listener, or for a
-    // null delegate, the delegate is destroyed and the result is 0.
+    // Stores delegate for type: 1. The dispatcher owns the delegate from this call on, whatever
+    // the result (hand it a fresh `new Delegate(...)` and never delete or reuse it): it is
+    // deleted with the dispatcher, or at once, with the result 0, when type already has a
+    // listener or for a null delegate.
     int AddListener(int type, Delegate* delegate);
 
 private:

@@ -75,7 +75,9 @@ const hostent* SockUtility::GetHostByName(const char* server) {
         return cached;
     }
     if (VQ_API_GET_TIME() - m_gethostbynametimeStart < kLookupSpacingMs) return nullptr;
-    StartLookup(server);
+    VQ_TRACE(kLogDetail, "start get server:%s.", server);
+    int error = StartLookup(server);
+    if (error != 0) VQ_TRACE(kLogDetail, "pthread_create failed:%d.", error);
     return nullptr;
 }
 
@@ -99,8 +101,7 @@ const hostent* SockUtility::FindCached(const char* server) {
     return nullptr;
 }
 
-void SockUtility::StartLookup(const char* server) {
-    VQ_TRACE(kLogDetail, "start get server:%s.", server);
+int SockUtility::StartLookup(const char* server) {
     m_gethostbynametimeStart = VQ_API_GET_TIME();
     m_gethostbynameState.store(1, std::memory_order_release);
     // The thread gets its own copy: the caller's text need not outlive a lookup that the
@@ -112,10 +113,10 @@ void SockUtility::StartLookup(const char* server) {
     int error = pthread_create(&m_threadId, &attributes, threadGetHostByNameProcess, name);
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        VQ_TRACE(kLogDetail, "pthread_create failed:%d.", error);
         free(name);
         m_gethostbynameState.store(0, std::memory_order_release);
     }
+    return error;
 }
 
 void* SockUtility::threadGetHostByNameProcess(void* server) {

@@ -36,7 +36,9 @@ public:
 private:
     static void AdoptFinishedLookup();
     static const hostent* FindCached(const char* server);
-    static void StartLookup(const char* server);
+    // Starts a lookup thread for server: 0, or pthread_create's error with the resolver left
+    // idle. GetHostByName writes the log lines of a start.
+    static int StartLookup(const char* server);
 
     static hostent* m_hostTable[kCacheSize];
     static int m_hostTableLen;

@@ -19,6 +19,7 @@ VQXConnect::VQXConnect(const char* host, int port) : VQXConnect() {
     }
 }
 
+// Defined here, where the socket implementation's type is complete.
 VQXConnect::~VQXConnect() { free(m_host); }
 
 void VQXConnect::SetHost(const char* host) {

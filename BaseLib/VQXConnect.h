@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace VQBaseLib {
 
@@ -61,7 +62,8 @@ public:
 
     void SetSocketType(SOCKET_TYPE type) { m_socketType = type; }
     SOCKET_TYPE GetSocketType() const { return m_socketType; }
-    VQXSockImp* GetSockImp() const { return m_socket; }
+    // The socket implementation, owned by the connection.
+    VQXSockImp* GetSockImp() const { return m_socket.get(); }
     // True when no packet is waiting to be written.
     bool IsSendComplete() const { return m_sendComplete; }
     int GetSendRemaining() const { return m_sendRemaining; }
@@ -72,7 +74,8 @@ protected:
 
     char* m_host = nullptr;
     uint16_t m_port = 0;
-    VQXSockImp* m_socket = nullptr;
+    // Created by the implementation's constructor, destroyed with the connection.
+    std::unique_ptr<VQXSockImp> m_socket;
     char m_recvBuffer[kRecvBufferSize];
     // Bytes of the receive buffer the last read filled.
     int m_recvFilled = 0;

@@ -59,13 +59,12 @@ VQXProxy::VQXProxy(const char* host, unsigned short port, Proxy_Property* settin
     if (m_settings.host != nullptr &&
         strcasecmp(m_settings.host, Proxy_Property::kSameAsRemote) == 0)
         m_settings.SetHost(host);
-    m_next = GetProxy(m_settings.host, m_settings.port, m_settings.next, tls);
+    m_next.reset(GetProxy(m_settings.host, m_settings.port, m_settings.next, tls));
 }
 
 VQXProxy::~VQXProxy() {
     VQ_TRACE(kLogDetail, "%p", static_cast<void*>(this));
     free(m_targetHost);
-    delete m_next;
 }
 
 int VQXProxy::BeginConnect() {

@@ -2,8 +2,10 @@
 
 #include "BaseLib/NetEventDispatcher.h"
 #include "BaseLib/ProxyProperty.h"
+#include "BaseLib/SendResult.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace VQBaseLib {
@@ -15,8 +17,8 @@ class VQXProxyEvent;
 // data, disconnect and errors as VQXProxyEvents dispatched on the updating thread.
 class VQXProxy : public NetEventDispatcher {
 public:
-    // The hop for settings (null or type 0: direct), owned by the caller; null for any proxy
-    // kind, none of which is available.
+    // A new hop for settings (null or type 0: direct); the caller owns it and deletes it
+    // (hold it in a std::unique_ptr). Null for any proxy kind, none of which is available.
     static VQXProxy* GetProxy(const char* host, unsigned short port, Proxy_Property* settings,
                               bool tls);
     // GetProxy with the process-wide socket or HTTP settings.
@@ -32,8 +34,9 @@ public:
 
     // The next hop's result, or 0 without one ("You need set nextproxy for tcp/ip\n").
     virtual int BeginConnect();
-    // Queues a copy of len bytes at data (at most 65,535); 0.
-    virtual int BeginSend(const char* data, unsigned int len) = 0;
+    // Queues a copy of len bytes at data (at most 65,535); the caller keeps its bytes.
+    // SEND_QUEUED, or why the block was dropped.
+    virtual SendResult BeginSend(const char* data, unsigned int len) = 0;
     virtual int BeginDisconnect() = 0;
     // One step of the chain; 1.
     virtual int Update();
@@ -67,7 +70,7 @@ protected:
     uint16_t m_targetPort = 0;
     bool m_connected = false;
     Proxy_Property m_settings;
-    VQXProxy* m_next = nullptr;
+    std::unique_ptr<VQXProxy> m_next;
     bool m_tls = false;
 };
 

@@ -12,16 +12,13 @@ VQXProxyEvent::VQXProxyEvent(const VQXProxyEvent& other)
     *this = other;
 }
 
-VQXProxyEvent::~VQXProxyEvent() {
-    delete m_next;
-    free(m_message);
-}
+VQXProxyEvent::~VQXProxyEvent() { free(m_message); }
 
 VQXProxyEvent& VQXProxyEvent::operator=(const VQXProxyEvent& other) {
     if (this == &other) return *this;
     SetErrorMessage(other.m_message);
     m_socketErrorCode = other.m_socketErrorCode;
-    SetNextProxyEvent(other.m_next);
+    SetNextProxyEvent(other.m_next.get());
     return *this;
 }
 
@@ -36,9 +33,8 @@ void VQXProxyEvent::SetErrorMessage(const char* message) {
 }
 
 void VQXProxyEvent::SetNextProxyEvent(const VQXProxyEvent* cause) {
-    VQXProxyEvent* copy = cause == nullptr ? nullptr : cause->Clone();
-    delete m_next;
-    m_next = copy;
+    // Copied before the old cause goes: cause may be part of the old chain.
+    m_next.reset(cause == nullptr ? nullptr : cause->Clone());
 }
 
 } // namespace VQBaseLib

@@ -2,6 +2,8 @@
 
 #include "BaseLib/VQXEvent.h"
 
+#include <memory>
+
 namespace VQBaseLib {
 
 class Proxy_Property;
@@ -34,7 +36,8 @@ public:
     const char* ErrorMessage() const;
     // Stores a copy of message.
     void SetErrorMessage(const char* message);
-    const VQXProxyEvent* NextLeventProxyEvent() const { return m_next; }
+    // The cause, owned by this event; null when there is none.
+    const VQXProxyEvent* NextLeventProxyEvent() const { return m_next.get(); }
     // Stores a copy of cause (with its own causes), or none for null.
     void SetNextProxyEvent(const VQXProxyEvent* cause);
     const Proxy_Property* GetProxyProperty() const { return m_property; }
@@ -43,7 +46,7 @@ public:
 private:
     int m_socketErrorCode = 0;
     char* m_message = nullptr;
-    VQXProxyEvent* m_next = nullptr;
+    std::unique_ptr<VQXProxyEvent> m_next;
     const Proxy_Property* m_property = nullptr;
 };
 

@@ -7,19 +7,17 @@ namespace VQBaseLib {
 VQXProxyEventReceiveData::VQXProxyEventReceiveData(const char* data, int len)
     : VQXProxyEvent(PROXY_EVENT_DATA_RECEIVED) {
     if (data == nullptr || len <= 0) return;
-    m_data = new char[static_cast<size_t>(len) + 1];
-    memcpy(m_data, data, static_cast<size_t>(len));
+    m_data.reset(new char[static_cast<size_t>(len) + 1]);
+    memcpy(m_data.get(), data, static_cast<size_t>(len));
     m_data[len] = '\0';
     m_size = len;
 }
 
 VQXProxyEventReceiveData::VQXProxyEventReceiveData(const VQXProxyEventReceiveData& other)
-    : VQXProxyEventReceiveData(other.m_data, other.m_size) {
+    : VQXProxyEventReceiveData(other.m_data.get(), other.m_size) {
     VQXProxyEvent::operator=(other);
     SetProxyProperty(other.GetProxyProperty());
 }
-
-VQXProxyEventReceiveData::~VQXProxyEventReceiveData() { delete[] m_data; }
 
 VQXProxyEventReceiveData* VQXProxyEventReceiveData::Clone() const {
     return new VQXProxyEventReceiveData(*this);

@@ -2,6 +2,8 @@
 
 #include "BaseLib/VQXProxyEvent.h"
 
+#include <memory>
+
 namespace VQBaseLib {
 
 // Bytes a hop received (type 5): an owned copy followed by one zero byte, null when empty.
@@ -10,16 +12,16 @@ public:
     // A copy of len bytes at data; no data and size 0 for len <= 0.
     VQXProxyEventReceiveData(const char* data, int len);
     VQXProxyEventReceiveData(const VQXProxyEventReceiveData& other);
-    ~VQXProxyEventReceiveData() override;
     VQXProxyEventReceiveData& operator=(const VQXProxyEventReceiveData&) = delete;
 
     VQXProxyEventReceiveData* Clone() const override;
 
-    const char* GetData() const { return m_data; }
+    // The event's own copy; null when empty.
+    const char* GetData() const { return m_data.get(); }
     int GetSize() const { return m_size; }
 
 private:
-    char* m_data = nullptr;
+    std::unique_ptr<char[]> m_data;
     int m_size = 0;
 };
 

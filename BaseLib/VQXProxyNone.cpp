@@ -16,7 +16,7 @@ VQXProxyNone::VQXProxyNone(const char* host, unsigned short port, Proxy_Property
                            bool tls)
     : VQXProxy(host, port, settings, tls) {}
 
-VQXProxyNone::~VQXProxyNone() { delete m_session; }
+VQXProxyNone::~VQXProxyNone() = default;
 
 int VQXProxyNone::BeginConnect() { return InitSession(m_targetHost, m_targetPort); }
 
@@ -26,11 +26,10 @@ int VQXProxyNone::InitSession(const char* host, unsigned short port) {
         m_session->SetProperty(property);
         m_session->Stop();
     } else {
-        m_session = new VQXSessionTcp(property);
+        m_session = std::make_unique<VQXSessionTcp>(property);
         if (m_session->GetState() == SESSION_STATE_ERROR) {
             // A session without a connection can never run; the next connect builds a new one.
-            delete m_session;
-            m_session = nullptr;
+            m_session.reset();
             return 0;
         }
         ListenToSession();
@@ -52,17 +51,23 @@ void VQXProxyNone::ListenToSession() {
                            new Delegate(this, &VQXProxyNone::OnTcpSendComplete));
 }
 
-int VQXProxyNone::BeginSend(const char* data, unsigned int len) {
-    if (m_session == nullptr) {
+SendResult VQXProxyNone::BeginSend(const char* data, unsigned int len) {
+    if (!SessionRuns()) {
         VQ_TRACE(kLogNotable, "Session is NULL.");
-        return 0;
+        return SEND_NO_SESSION;
     }
     if (len > kMaxSend) {
         VQ_TRACE(kLogFailure, "[Len: %u] longer than one packet, dropped.", len);
-        return 0;
+        return SEND_TOO_LONG;
     }
-    m_session->PushSendPacket(new ByteBuffer(reinterpret_cast<const unsigned char*>(data), len));
-    return 0;
+    return m_session->PushSendPacket(
+        std::make_unique<ByteBuffer>(reinterpret_cast<const unsigned char*>(data), len));
+}
+
+bool VQXProxyNone::SessionRuns() {
+    if (m_session == nullptr) return false;
+    int state = m_session->GetState();
+    return state == SESSION_STATE_INIT || state == SESSION_STATE_ACTIVE;
 }
 
 int VQXProxyNone::BeginDisconnect() {

@@ -2,6 +2,8 @@
 
 #include "BaseLib/VQXProxy.h"
 
+#include <memory>
+
 namespace VQBaseLib {
 
 class VQXSessionTcp;
@@ -18,9 +20,12 @@ public:
 
     // Creates or restarts the session; 1 = connecting, 0 = the session cannot be set up.
     int BeginConnect() override;
-    // Queues a copy of the bytes on the session; any thread. Without a session ("Session is
-    // NULL.") or over kMaxSend bytes the block is dropped. 0.
-    int BeginSend(const char* data, unsigned int len) override;
+    // Queues a copy of the bytes on the session; any thread. SEND_QUEUED while the session is
+    // connecting or connected. Otherwise the block is dropped: SEND_NO_SESSION without a
+    // session or with a stopped one ("Session is NULL."; a stopped session clears its queue
+    // when it starts again, so nothing would write it), SEND_TOO_LONG over kMaxSend bytes,
+    // SEND_QUEUE_FULL past the session's VQXSession::kMaxQueuedBytes.
+    SendResult BeginSend(const char* data, unsigned int len) override;
     // Stops the session (Idle, queues freed, socket closed); 0.
     int BeginDisconnect() override;
     // One step of the session; 1.
@@ -36,13 +41,15 @@ public:
     void OnTcpSendComplete(NetEventDispatcher& sender, VQXEvent& event);
     void OnTcpDataRecv(NetEventDispatcher& sender, VQXEvent& event);
 
-    VQXSessionTcp* GetSession() const { return m_session; }
+    // The session, owned by the hop; null before the first connect.
+    VQXSessionTcp* GetSession() const { return m_session.get(); }
 
 private:
     void ListenToSession();
+    bool SessionRuns();
     void DispatchOwn(VQXProxyEvent& event);
 
-    VQXSessionTcp* m_session = nullptr;
+    std::unique_ptr<VQXSessionTcp> m_session;
 };
 
 } // namespace VQBaseLib

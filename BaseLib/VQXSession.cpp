@@ -10,7 +10,6 @@ VQXSession::VQXSession(const _Session_Property& property) : m_property(property)
 VQXSession::VQXSession(VQXConnect* connection) : m_connection(connection) {}
 
 VQXSession::~VQXSession() {
-    delete m_connection;
     ClearSendQueue();
     ClearRecvQueue();
 }
@@ -40,9 +39,43 @@ void VQXSession::handleStatusError() {
     SetState(SESSION_STATE_IDLE);
 }
 
-int VQXSession::ClearSendQueue() { return ClearQueue(m_sendQueue); }
+int VQXSession::ClearSendQueue() {
+    int freed = 0;
+    std::unique_ptr<ByteBuffer> packet;
+    while (PopSendPacket(packet))
+        ++freed;
+    return freed;
+}
 
-int VQXSession::ClearRecvQueue() { return ClearQueue(m_recvQueue); }
+int VQXSession::ClearRecvQueue() {
+    int freed = 0;
+    ByteBuffer* buffer = nullptr;
+    while (m_recvQueue.Pop(buffer)) {
+        delete buffer;
+        ++freed;
+    }
+    return freed;
+}
+
+SendResult VQXSession::PushSendPacket(std::unique_ptr<ByteBuffer> packet) {
+    const size_t held = packet->capacity();
+    // Producers on several threads race for the room left: whoever claims it queues.
+    size_t queued = m_queuedBytes.load(std::memory_order_relaxed);
+    do {
+        if (held > kMaxQueuedBytes - queued) return SEND_QUEUE_FULL;
+    } while (
+        !m_queuedBytes.compare_exchange_weak(queued, queued + held, std::memory_order_relaxed));
+    m_sendQueue.Push(packet.release());
+    return SEND_QUEUED;
+}
+
+bool VQXSession::PopSendPacket(std::unique_ptr<ByteBuffer>& packet) {
+    ByteBuffer* taken = nullptr;
+    if (!m_sendQueue.Pop(taken)) return false;
+    packet.reset(taken);
+    m_queuedBytes.fetch_sub(packet->capacity(), std::memory_order_relaxed);
+    return true;
+}
 
 ByteBuffer* VQXSession::GetIncomingData() {
     ByteBuffer* data = nullptr;
@@ -68,16 +101,6 @@ void VQXSession::Shutdown() {
     if (m_connection == nullptr) return;
     m_connection->DiscardSendBuf();
     m_connection->CloseSocket();
-}
-
-int VQXSession::ClearQueue(ThreadSafeSwapQueue<ByteBuffer*>& queue) {
-    int freed = 0;
-    ByteBuffer* buffer = nullptr;
-    while (queue.Pop(buffer)) {
-        delete buffer;
-        ++freed;
-    }
-    return freed;
 }
 
 } // namespace VQBaseLib

@@ -2,8 +2,13 @@
 
 #include "BaseLib/Mutex.h"
 #include "BaseLib/NetEventDispatcher.h"
+#include "BaseLib/SendResult.h"
 #include "BaseLib/SessionProperty.h"
 #include "BaseLib/ThreadSafeSwapQueue.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
 
 namespace VQBaseLib {
 
@@ -23,9 +28,16 @@ enum SessionState {
 // events dispatched on its own thread. Queued buffers belong to the session.
 class VQXSession : public NetEventDispatcher {
 public:
+    // The most memory the packets waiting in the send queue may hold together, counted as each
+    // packet's capacity() (a packet holds at least ByteBuffer::kReserved): 8 MiB, room for 2,048
+    // small requests or 128 of the longest. The session writes a packet per step as long as the
+    // peer reads, so a game's requests never pile up that far; a peer that stops reading would
+    // otherwise make the queue grow without end. The packet being written is not counted.
+    static constexpr size_t kMaxQueuedBytes = 8u * 1024u * 1024u;
+
     // Copies the property; no connection yet.
     explicit VQXSession(const _Session_Property& property);
-    // Takes ownership of connection.
+    // Takes ownership of connection (the session deletes it).
     explicit VQXSession(VQXConnect* connection);
     // Destroys the connection and every buffer left in either queue.
     ~VQXSession() override;
@@ -53,10 +65,14 @@ public:
     // The next received buffer, owned by the caller, or null.
     ByteBuffer* GetIncomingData();
 
-    // Queues packet for sending, taking ownership; any thread.
-    void PushSendPacket(ByteBuffer* packet) { m_sendQueue.Push(packet); }
+    // Queues packet for sending; any thread. SEND_QUEUED, or SEND_QUEUE_FULL when it would take
+    // the queue past kMaxQueuedBytes: the packet is then dropped.
+    SendResult PushSendPacket(std::unique_ptr<ByteBuffer> packet);
+    // The memory held by the packets in the send queue (see kMaxQueuedBytes).
+    size_t GetQueuedBytes() const { return m_queuedBytes.load(std::memory_order_relaxed); }
     int GetState();
-    VQXConnect* GetConnection() const { return m_connection; }
+    // The connection, owned by the session; null when none could be set up.
+    VQXConnect* GetConnection() const { return m_connection.get(); }
     // Replaces the property; the connection picks it up on its next connect.
     void SetProperty(const _Session_Property& property) { m_property = property; }
 
@@ -64,19 +80,22 @@ protected:
     void SetState(int state);
     // Frees both queues, forgets a packet partly written and closes the socket.
     void Shutdown();
+    // Takes the oldest packet of the send queue; false when it is empty. Consumer only.
+    bool PopSendPacket(std::unique_ptr<ByteBuffer>& packet);
 
     _Session_Property m_property;
     int m_state = SESSION_STATE_IDLE;
     Mutex m_stateLock;
     int m_readyCount = 0;
-    VQXConnect* m_connection = nullptr;
+    std::unique_ptr<VQXConnect> m_connection;
+    // Packets pushed by PushSendPacket, taken by PopSendPacket: both keep m_queuedBytes.
     ThreadSafeSwapQueue<ByteBuffer*> m_sendQueue;
     ThreadSafeSwapQueue<ByteBuffer*> m_recvQueue;
     bool m_readEnabled = true;
     bool m_writeEnabled = true;
 
 private:
-    static int ClearQueue(ThreadSafeSwapQueue<ByteBuffer*>& queue);
+    std::atomic<size_t> m_queuedBytes{0};
 };
 
 } // namespace VQBaseLib

@@ -7,7 +7,8 @@ namespace VQBaseLib {
 VQXSessionEventDataRecv::VQXSessionEventDataRecv(ByteBuffer* data)
     : VQXSessionEvent(SESSION_EVENT_DATA_RECV, 0), m_data(data) {}
 
-VQXSessionEventDataRecv::~VQXSessionEventDataRecv() { delete m_data; }
+// Defined here, where the buffer's type is complete.
+VQXSessionEventDataRecv::~VQXSessionEventDataRecv() = default;
 
 VQXEvent* VQXSessionEventDataRecv::Clone() const {
     return new VQXSessionEventDataRecv(m_data == nullptr ? nullptr : new ByteBuffer(*m_data));

@@ -2,6 +2,8 @@
 
 #include "BaseLib/VQXSessionEvent.h"
 
+#include <memory>
+
 namespace VQBaseLib {
 
 class ByteBuffer;
@@ -9,7 +11,7 @@ class ByteBuffer;
 // Bytes that arrived in one read, in a buffer the event owns and destroys.
 class VQXSessionEventDataRecv : public VQXSessionEvent {
 public:
-    // Takes ownership of data.
+    // Takes ownership of data (the event deletes it).
     explicit VQXSessionEventDataRecv(ByteBuffer* data);
     ~VQXSessionEventDataRecv() override;
     VQXSessionEventDataRecv(const VQXSessionEventDataRecv&) = delete;
@@ -18,10 +20,11 @@ public:
     // A deep copy, buffer included.
     VQXEvent* Clone() const override;
 
-    ByteBuffer* GetData() const { return m_data; }
+    // The received bytes, owned by the event.
+    ByteBuffer* GetData() const { return m_data.get(); }
 
 private:
-    ByteBuffer* m_data;
+    std::unique_ptr<ByteBuffer> m_data;
 };
 
 } // namespace VQBaseLib

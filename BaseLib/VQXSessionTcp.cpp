@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace VQBaseLib {
 
@@ -32,13 +33,12 @@ VQXSessionTcp::VQXSessionTcp(VQXConnect* connection) : VQXSession(connection) {
 
 int VQXSessionTcp::InitConnection() {
     if (m_property.host == nullptr || m_property.port == 0) return 0;
-    delete m_connection;
-    m_connection = nullptr;
+    m_connection.reset();
     if (m_property.socketType > SOCKET_TYPE_TLS) {
         VQ_TRACE(kLogFailure, "no this socket type\n");
         return 0;
     }
-    m_connection = new VQXTcpConnect(m_property.host, m_property.port);
+    m_connection = std::make_unique<VQXTcpConnect>(m_property.host, m_property.port);
     return 1;
 }
 
@@ -147,9 +147,9 @@ int VQXSessionTcp::RecvPacket() {
         Dispatch(event);
         return 0;
     }
-    auto* data = new ByteBuffer();
+    auto data = std::make_unique<ByteBuffer>();
     data->_Write(reinterpret_cast<const unsigned char*>(received), static_cast<unsigned>(count));
-    VQXSessionEventDataRecv event(data);
+    VQXSessionEventDataRecv event(data.release());
     Dispatch(event);
     return 1;
 }
@@ -170,12 +170,10 @@ int VQXSessionTcp::SendPacket() {
 }
 
 bool VQXSessionTcp::LoadNextPacket() {
-    ByteBuffer* packet = nullptr;
-    while (m_sendQueue.Pop(packet)) {
+    std::unique_ptr<ByteBuffer> packet;
+    while (PopSendPacket(packet)) {
         // An empty packet has nothing to write, an oversized one was refused (and logged).
-        bool loaded = packet->size() > 0 && m_connection->Packet2SendBuf(packet) == 0;
-        delete packet;
-        if (loaded) return true;
+        if (packet->size() > 0 && m_connection->Packet2SendBuf(packet.get()) == 0) return true;
     }
     return false;
 }

@@ -31,16 +31,15 @@ const char* tlsErrorText() {
 
 } // namespace
 
-VQXTcpConnect::VQXTcpConnect() { m_socket = new VQXSockAndroidImp(); }
+VQXTcpConnect::VQXTcpConnect() { m_socket = std::make_unique<VQXSockAndroidImp>(); }
 
 VQXTcpConnect::VQXTcpConnect(const char* host, int port) : VQXConnect(host, port) {
-    m_socket = new VQXSockAndroidImp();
+    m_socket = std::make_unique<VQXSockAndroidImp>();
 }
 
 VQXTcpConnect::~VQXTcpConnect() {
     StopHandshake();
     ReleaseTls();
-    delete m_socket;
 }
 
 int VQXTcpConnect::CreateSocket() {
@@ -88,8 +87,7 @@ VQXConnect* VQXTcpConnect::Accept(char** address, int* port) {
     if (accepted == nullptr) return nullptr;
     bool named = address != nullptr && *address != nullptr && *port >= 0 && *port < 65536;
     auto* connection = named ? new VQXTcpConnect(*address, *port) : new VQXTcpConnect();
-    delete connection->m_socket;
-    connection->m_socket = accepted;
+    connection->m_socket.reset(accepted);
     return connection;
 }
 
@@ -107,62 +105,64 @@ bool VQXTcpConnect::LoadCAFromBuffer() {
 
 int VQXTcpConnect::ConnectBySSL() {
     if (m_tlsFailed) return 0;
-    if (m_handshake == nullptr) return m_tls != nullptr ? 1 : StartHandshake();
-    switch (m_handshake->GetConnectState()) {
-    case SSLConnectUtility::kRunning:
+    if (m_handshake == nullptr) {
+        if (m_tls != nullptr) return 1;
+        if (const char* failedStep = StartHandshake()) {
+            VQ_TRACE(kLogFailure, "%s error:%s\n", failedStep, tlsErrorText());
+            ReleaseTls();
+        }
+        return 0;
+    }
+    const int state = m_handshake->GetConnectState();
+    if (state == SSLConnectUtility::kRunning) {
         if (VQ_API_GET_TIME() - m_handshake->GetStartTime() > kHandshakeWaitMs) {
             VQ_TRACE(kLogFailure, " timeout\n");
             m_socket->SetConnectState(VQXSockImp::kConnectFailed);
         }
         return 0;
-    case SSLConnectUtility::kFailed:
+    }
+    if (state == SSLConnectUtility::kFailed) {
         m_socket->SetConnectState(VQXSockImp::kConnectFailed);
         VQ_TRACE(kLogFailure, " connect failed socketerror:%d\n", m_socket->GetLastError());
-        RejectUnverifiedPeer();
-        return 0;
-    case SSLConnectUtility::kDone:
-        return FinishHandshake();
-    default:
+    } else if (state == SSLConnectUtility::kDone) {
+        VQ_TRACE(kLogDetail, " connect successed\n");
+        m_handshake.reset();
+    } else {
         return 0;
     }
+    // A handshake the certificate check failed is told apart by the verification result.
+    if (!PeerVerified()) {
+        VQ_TRACE(kLogNotable, "CSSLSocket::ConnectBySSL connect error, please modify CA file");
+        m_tlsFailed = true;
+        return 0;
+    }
+    if (state == SSLConnectUtility::kFailed) return 0;
+    m_socket->SetConnectState(VQXSockImp::kConnected);
+    return 1;
 }
 
-int VQXTcpConnect::StartHandshake() {
+const char* VQXTcpConnect::StartHandshake() {
     m_tlsContext = SSL_CTX_new(TLS_client_method());
-    if (m_tlsContext == nullptr) {
-        FailTls(" SSL_CTX_new");
-        return 0;
-    }
+    if (m_tlsContext == nullptr) return " SSL_CTX_new";
     SSL_CTX_set_min_proto_version(m_tlsContext, TLS1_2_VERSION);
     // The handshake itself refuses a server that does not prove to be the host asked for.
     SSL_CTX_set_verify(m_tlsContext, SSL_VERIFY_PEER, nullptr);
     if (!LoadCAFromBuffer()) {
         m_tlsFailed = true;
-        FailTls(" LoadCAFromBuffer");
-        return 0;
+        return " LoadCAFromBuffer";
     }
     m_tls = SSL_new(m_tlsContext);
-    if (m_tls == nullptr) {
-        FailTls(" SSL_new");
-        return 0;
-    }
+    if (m_tls == nullptr) return " SSL_new";
     if (!ExpectPeer()) {
         m_tlsFailed = true;
-        FailTls(" SSL_set1_host");
-        return 0;
+        return " SSL_set1_host";
     }
-    if (SSL_set_fd(m_tls, m_socket->GetSocket()) != 1) {
-        FailTls(" SSL_set_fd");
-        return 0;
-    }
+    if (SSL_set_fd(m_tls, m_socket->GetSocket()) != 1) return " SSL_set_fd";
     // The library seeds itself from the system; a generator that cannot be seeded is retried.
-    if (RAND_status() != 1 && (RAND_poll() != 1 || RAND_status() != 1)) {
-        FailTls(" RAND_status");
-        return 0;
-    }
-    m_handshake = new SSLConnectUtility(m_tls);
+    if (RAND_status() != 1 && (RAND_poll() != 1 || RAND_status() != 1)) return " RAND_status";
+    m_handshake = std::make_unique<SSLConnectUtility>(m_tls);
     m_handshake->Start();
-    return 0;
+    return nullptr;
 }
 
 bool VQXTcpConnect::ExpectPeer() {
@@ -171,26 +171,7 @@ bool VQXTcpConnect::ExpectPeer() {
     return SSL_set1_host(m_tls, m_host) == 1 && SSL_set_tlsext_host_name(m_tls, m_host) == 1;
 }
 
-int VQXTcpConnect::FinishHandshake() {
-    VQ_TRACE(kLogDetail, " connect successed\n");
-    delete m_handshake;
-    m_handshake = nullptr;
-    if (RejectUnverifiedPeer()) return 0;
-    m_socket->SetConnectState(VQXSockImp::kConnected);
-    return 1;
-}
-
-bool VQXTcpConnect::RejectUnverifiedPeer() {
-    if (SSL_get_verify_result(m_tls) == X509_V_OK) return false;
-    VQ_TRACE(kLogNotable, "CSSLSocket::ConnectBySSL connect error, please modify CA file");
-    m_tlsFailed = true;
-    return true;
-}
-
-void VQXTcpConnect::FailTls(const char* step) {
-    VQ_TRACE(kLogFailure, "%s error:%s\n", step, tlsErrorText());
-    ReleaseTls();
-}
+bool VQXTcpConnect::PeerVerified() const { return SSL_get_verify_result(m_tls) == X509_V_OK; }
 
 void VQXTcpConnect::ReleaseTls() {
     if (m_tls != nullptr) {
@@ -207,8 +188,7 @@ void VQXTcpConnect::StopHandshake() {
     if (m_handshake == nullptr) return;
     if (m_handshake->GetConnectState() == SSLConnectUtility::kRunning && m_socket->GetSocket() >= 0)
         shutdown(m_socket->GetSocket(), SHUT_RDWR);
-    delete m_handshake;
-    m_handshake = nullptr;
+    m_handshake.reset();
 }
 
 int VQXTcpConnect::SendData() {

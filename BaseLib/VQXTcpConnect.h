@@ -4,6 +4,8 @@
 
 #include <openssl/ssl.h>
 
+#include <memory>
+
 namespace VQBaseLib {
 
 class SSLConnectUtility;
@@ -32,25 +34,26 @@ public:
 
     // Loads the configured CA file into the certificate store; true = loaded.
     bool LoadCAFromBuffer();
-    // One TLS step after the TCP connect; 1 = established, 0 = not yet or failed.
+    // One TLS step after the TCP connect; 1 = established, 0 = not yet or failed. Every line of
+    // the TLS connect is written here, under this function's name.
     int ConnectBySSL();
     // False for null; true when every character is a digit or '.', the empty text included.
     static bool IsIpAddress(const char* text);
 
 private:
-    int StartHandshake();
+    // Sets TLS up and starts the handshake worker: null, or the failed step's name for the log
+    // line (the TLS objects are kept until the line has read the TLS library's error).
+    const char* StartHandshake();
     bool ExpectPeer();
-    int FinishHandshake();
-    // Marks TLS failed when the server's certificate did not verify; true then.
-    bool RejectUnverifiedPeer();
-    void FailTls(const char* step);
+    // True when the server's certificate verified against the CA file.
+    bool PeerVerified() const;
     void ReleaseTls();
     void StopHandshake();
 
     SSL* m_tls = nullptr;
     SSL_CTX* m_tlsContext = nullptr;
     X509_STORE* m_certStore = nullptr;
-    SSLConnectUtility* m_handshake = nullptr;
+    std::unique_ptr<SSLConnectUtility> m_handshake;
     bool m_tlsFailed = false;
     bool m_connected = false;
 };

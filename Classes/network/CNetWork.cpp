@@ -10,6 +10,7 @@
 #include "BaseLib/VQXProxy.h"
 #include "BaseLib/VQXProxyEvent.h"
 #include "BaseLib/VQXProxyEventReceiveData.h"
+#include "BaseLib/VQXSession.h"
 #include "BaseLib/VQXTimer.h"
 #include "Classes/CMsg.h"
 #include "Classes/CallLuaFun.h"
@@ -32,7 +33,7 @@ void CallPressNetWorkMsg() {
 
 } // namespace
 
-CNetWork::CNetWork() : m_requestTimer(new VQBaseLib::VQXTimer(kRequestTimeoutMs)) {
+CNetWork::CNetWork() : m_requestTimer(std::make_unique<VQBaseLib::VQXTimer>(kRequestTimeoutMs)) {
     m_requestTimer->AddListener(VQBaseLib::VQXTimer::kTimerEvent,
                                 new Delegate(this, &CNetWork::OnRequestTimeout));
     VQBaseLib::Log::SetLogLevel(VQBaseLib::kLogSilent);
@@ -44,31 +45,30 @@ CNetWork::CNetWork() : m_requestTimer(new VQBaseLib::VQXTimer(kRequestTimeoutMs)
     LoadNetConf();
 }
 
-CNetWork::~CNetWork() {
-    Disconnect();
-    delete m_proxy;
-    m_proxy = nullptr;
-}
+CNetWork::~CNetWork() { DropProxy(); }
 
 int CNetWork::Dispatch(VQXEvent& event) {
-    m_eventQueue.Enqueue(event.Clone());
+    m_eventQueue.Enqueue(std::unique_ptr<VQXEvent>(event.Clone()));
     return 1;
 }
 
 int CNetWork::SendToCreateConnection(const std::string& address, unsigned short port) {
-    if (m_proxy) {
-        Disconnect();
-        delete m_proxy;
-        m_proxy = nullptr;
-    }
+    if (m_proxy) DropProxy();
     if (!address.empty()) {
         m_serverAddress = address;
         m_serverPort = port;
     }
-    m_proxy = VQBaseLib::VQXProxy::GetSocketProxy(m_serverAddress.c_str(), m_serverPort, false);
+    m_proxy.reset(
+        VQBaseLib::VQXProxy::GetSocketProxy(m_serverAddress.c_str(), m_serverPort, false));
     if (!m_proxy) return 0;
     RegisterProxyHandlers();
     return m_proxy->BeginConnect();
+}
+
+// The proxy goes before the queues its handlers fill.
+void CNetWork::DropProxy() {
+    Disconnect();
+    m_proxy.reset();
 }
 
 void CNetWork::RegisterProxyHandlers() {
@@ -91,9 +91,9 @@ int CNetWork::Disconnect() {
 }
 
 void CNetWork::DiscardQueuedEvents() {
-    VQXEvent* event = nullptr;
+    std::unique_ptr<VQXEvent> event;
     while (m_eventQueue.Dequeue(event, 0) == 0)
-        delete event;
+        event.reset();
 }
 
 void CNetWork::DiscardQueuedMessages() {
@@ -110,17 +110,24 @@ int CNetWork::SendReuqest(const std::string& data, NetCode code) {
 }
 
 int CNetWork::SendReuqest(const char* data, int len, NetCode code) {
+    using namespace VQBaseLib;
     if (code != 0) m_currentRequestCode = code;
-    if (!m_proxy) {
-        VQ_TRACE(VQBaseLib::kLogFailure, "SendRequest error: session is NULL!!!");
-        return 0;
+    SendResult result = SEND_NO_SESSION;
+    if (m_proxy) {
+        bool fits = len >= 0 && len <= kMaxRequest && (data || len == 0);
+        result = fits ? m_proxy->BeginSend(data, static_cast<unsigned int>(len)) : SEND_TOO_LONG;
     }
-    if (len < 0 || len > kMaxRequest || (!data && len > 0)) {
+    if (result == SEND_QUEUED) return 1;
+    if (result == SEND_TOO_LONG) {
         eng::log("[qvr]SendRequest error: a request holds 0 to %d bytes, refused", kMaxRequest);
-        return 0;
+    } else if (result == SEND_QUEUE_FULL) {
+        eng::log("[qvr]SendRequest error: the send queue is full "
+                 "(at most %zu bytes wait for the server), refused",
+                 VQXSession::kMaxQueuedBytes);
+    } else {
+        VQ_TRACE(kLogFailure, "SendRequest error: session is NULL!!!");
     }
-    m_proxy->BeginSend(data, static_cast<unsigned int>(len));
-    return 1;
+    return 0;
 }
 
 int CNetWork::Update() {
@@ -133,17 +140,15 @@ int CNetWork::Update() {
 
 void CNetWork::DeliverMessages() {
     while (m_dataQueue.Dequeue(m_currentData, 0) == 0) {
+        std::unique_ptr<char[]> bytes(m_currentData.data);
         HandleTcpResponse(m_currentData);
-        delete[] m_currentData.data;
         m_currentData = CNetData();
     }
 }
 
 void CNetWork::ForwardOneEvent() {
-    VQXEvent* event = nullptr;
-    if (m_eventQueue.Dequeue(event, 0) != 0) return;
-    sGlobal()->AddEvent(event->GetType(), 0);
-    delete event;
+    std::unique_ptr<VQXEvent> event;
+    if (m_eventQueue.Dequeue(event, 0) == 0) sGlobal()->AddEvent(event->GetType(), 0);
 }
 
 int CNetWork::HandleTcpResponse(const CNetData& data) {

@@ -50,8 +50,11 @@ public:
     int Disconnect();
     // Queues a request (at most kMaxRequest bytes) for sending on a later
     // Update(); a code other than 0 becomes the current request code.
-    // 1 = handed to the connection, 0 = refused (no connection, logged
-    // "SendRequest error: session is NULL!!!"; too long, logged).
+    // 1 = queued on a connection that is connecting or connected. 0 = refused,
+    // with one log line: no such connection (none made, or stopped by a
+    // failure, the server or Disconnect(): "SendRequest error: session is
+    // NULL!!!" in the library log), too long, or the connection's send queue
+    // full (VQXSession::kMaxQueuedBytes, 8 MiB: a server that stopped reading).
     int SendReuqest(const std::string& data, NetCode code);
     int SendReuqest(const char* data, int len, NetCode code);
     // The per-frame step; 1.
@@ -98,7 +101,11 @@ public:
     int GetReceiveCount() const { return m_receiveBuffer.Count(); }
 
 private:
+    // The queued connection events, owned by the queue's elements.
+    using EventQueue = VQBaseLib::ThreadSafeBlockQueue<std::unique_ptr<VQBaseLib::VQXEvent>>;
+
     void RegisterProxyHandlers();
+    void DropProxy();
     void DispatchNetEvent(EventType type, const char* reason, NetCode code = 0);
     void DeliverMessages();
     void ForwardOneEvent();
@@ -106,15 +113,19 @@ private:
     void DiscardQueuedMessages();
 
     ProtocolTable m_protocols;
-    VQBaseLib::VQXProxy* m_proxy = nullptr;
+    std::unique_ptr<VQBaseLib::VQXProxy> m_proxy;
+    // The message being delivered; its bytes are freed as soon as the
+    // delivery returns.
     CNetData m_currentData;
     std::string m_serverAddress;
     unsigned short m_serverPort = 0;
     std::unique_ptr<VQBaseLib::VQXTimer> m_requestTimer;
+    // Whole messages cut by m_receiveBuffer; their bytes are freed by
+    // DeliverMessages() or DiscardQueuedMessages().
     VQBaseLib::ThreadSafeBlockQueue<CNetData> m_dataQueue;
     NetCode m_currentRequestCode = 0;
     int m_neededResponseCode = 0;
-    VQBaseLib::ThreadSafeBlockQueue<VQBaseLib::VQXEvent*> m_eventQueue;
+    EventQueue m_eventQueue;
     NetReceiveBuffer m_receiveBuffer{m_dataQueue};
     CMsg* m_currentMessage = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -30,9 +31,10 @@ int NetReceiveBuffer::CutMessages() {
         int messageSize = MessageSizeAt(m_bytes + offset);
         if (m_count - offset < messageSize) break;
         // The zero after the copy lets the scripts read its last field as a text.
-        char* copy = new char[messageSize + 1]();
-        memcpy(copy, m_bytes + offset, static_cast<size_t>(messageSize));
-        m_messages.Enqueue(CNetData{copy, messageSize});
+        std::unique_ptr<char[]> copy(new char[messageSize + 1]());
+        memcpy(copy.get(), m_bytes + offset, static_cast<size_t>(messageSize));
+        m_messages.Enqueue(CNetData{copy.get(), messageSize});
+        copy.release(); // the queue's holder owns the bytes now
         offset += messageSize;
     }
     if (offset > 0) {

@@ -12,8 +12,10 @@ public:
     static bool connect(const char* address, unsigned short port);
     static void disconnect();
     // Queues msg's bytes for sending; code (when not 0) becomes the current
-    // request code. True when queued, false when refused (no connection, no
-    // message, longer than 65,535 bytes). The message stays the caller's.
+    // request code. True when queued on a connection that is connecting or
+    // connected; false, logged, when refused (no message, no such connection,
+    // longer than 65,535 bytes, the send queue full: see
+    // CNetWork::SendReuqest). The message stays the caller's.
     static bool SendMsg(CMsg* msg, int code);
     // The message being delivered; null outside "PressNetWorkMsg".
     static CMsg* GetMsgInterface();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,9 @@ inline std::string drain(int fd) {
     }
 }
 
-inline VQBaseLib::ByteBuffer* packet(const std::string& bytes) {
-    return new VQBaseLib::ByteBuffer(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     static_cast<unsigned>(bytes.size()));
+inline std::unique_ptr<VQBaseLib::ByteBuffer> packet(const std::string& bytes) {
+    return std::make_unique<VQBaseLib::ByteBuffer>(
+        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
 }
 
 } // namespace baselib_test

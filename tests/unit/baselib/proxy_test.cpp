@@ -74,7 +74,7 @@ private:
 class RelayHop : public VQXProxy {
 public:
     using VQXProxy::VQXProxy;
-    int BeginSend(const char* data, unsigned int len) override {
+    SendResult BeginSend(const char* data, unsigned int len) override {
         return m_next->BeginSend(data, len);
     }
     int BeginDisconnect() override { return m_next->BeginDisconnect(); }
@@ -137,7 +137,7 @@ TEST_F(Proxy, FactoryGivesTheDirectHopOnly) {
 
 TEST_F(Proxy, SendWithoutSessionIsDropped) {
     auto hop = direct(listener.port());
-    EXPECT_EQ(0, hop->BeginSend("0123456789", 10));
+    EXPECT_EQ(SEND_NO_SESSION, hop->BeginSend("0123456789", 10));
     const baselib_test::LoggedLine* line = logged("Session is NULL.");
     ASSERT_NE(nullptr, line);
     EXPECT_EQ(kLogNotable, line->level);
@@ -145,11 +145,35 @@ TEST_F(Proxy, SendWithoutSessionIsDropped) {
     EXPECT_TRUE(recorder.events.empty());
 }
 
+// A stopped session would never write a block (it clears its queue when it starts again): after
+// BeginDisconnect, and after a refused connect both while it fails and once it is Idle, the hop
+// drops the block as if it had no session.
+TEST_F(Proxy, SendToAStoppedSessionIsDropped) {
+    auto hop = direct(listener.port());
+    connect(*hop);
+    EXPECT_EQ(SEND_QUEUED, hop->BeginSend("live", 4));
+    hop->BeginDisconnect();
+    EXPECT_EQ(SEND_NO_SESSION, hop->BeginSend("stopped", 7));
+    EXPECT_NE(nullptr, logged("Session is NULL."));
+
+    auto refused = direct(mobrel_test::unusedPort());
+    ASSERT_EQ(1, refused->BeginConnect());
+    EXPECT_EQ(SEND_QUEUED, refused->BeginSend("connecting", 10));
+    ASSERT_TRUE(stepUntil([&] { refused->Update(); },
+                          [&] { return recorder.count(PROXY_EVENT_CONNECT_FAILED) == 1; }));
+    EXPECT_EQ(SEND_NO_SESSION, refused->BeginSend("failed", 6));
+    refused->Update();
+    EXPECT_EQ(SESSION_STATE_IDLE,
+              static_cast<VQXProxyNone*>(refused.get())->GetSession()->GetState());
+    EXPECT_EQ(SEND_NO_SESSION, refused->BeginSend("idle", 4));
+    EXPECT_EQ(0u, static_cast<VQXProxyNone*>(refused.get())->GetSession()->GetQueuedBytes());
+}
+
 // Bytes queued right after BeginConnect go out once connected, then a data-sent event.
 TEST_F(Proxy, SendBeforeConnectedIsWrittenAfterTheConnect) {
     auto hop = direct(listener.port());
     ASSERT_EQ(1, hop->BeginConnect());
-    EXPECT_EQ(0, hop->BeginSend("0123456789", 10));
+    EXPECT_EQ(SEND_QUEUED, hop->BeginSend("0123456789", 10));
     std::string got;
     ASSERT_TRUE(stepUntil([&] { hop->Update(); },
                           [&] { return recorder.count(PROXY_EVENT_DATA_SENT) == 1; }));
@@ -204,7 +228,7 @@ TEST_F(Proxy, ReconnectReusesTheSession) {
                           [&] { return recorder.count(PROXY_EVENT_CONNECTED) == 2; }));
     EXPECT_EQ(session, none->GetSession());
     peer = listener.acceptOne();
-    hop->BeginSend("again", 5);
+    EXPECT_EQ(SEND_QUEUED, hop->BeginSend("again", 5));
     std::string got;
     ASSERT_TRUE(stepUntil(
         [&] {
@@ -230,7 +254,7 @@ TEST_F(Proxy, OversizedSendIsDropped) {
     auto hop = direct(listener.port());
     connect(*hop);
     std::string big(VQXProxyNone::kMaxSend + 1, 'b');
-    hop->BeginSend(big.data(), static_cast<unsigned>(big.size()));
+    EXPECT_EQ(SEND_TOO_LONG, hop->BeginSend(big.data(), static_cast<unsigned>(big.size())));
     for (int step = 0; step < 20; ++step)
         hop->Update();
     EXPECT_EQ(0, recorder.count(PROXY_EVENT_DATA_SENT));

@@ -64,6 +64,14 @@ protected:
         return static_cast<int>(std::count(texts.begin(), texts.end(), message));
     }
 
+    // The senders of the lines logged with message.
+    std::vector<std::string> sendersOf(const std::string& message) {
+        std::vector<std::string> senders;
+        for (const LoggedLine& line : sink.take())
+            if (line.message == message) senders.push_back(line.sender);
+        return senders;
+    }
+
     std::unique_ptr<VQXSockAndroidImp> keeper;
 };
 
@@ -75,11 +83,13 @@ std::string dotted(const hostent* entry) {
 
 } // namespace
 
-// The first query starts one lookup and answers null; once it finished, the cached entry holds
-// the name, one 4-byte address and nothing else.
+// The first query starts one lookup, logged by GetHostByName itself, and answers null; once it
+// finished, the cached entry holds the name, one 4-byte address and nothing else.
 TEST_F(Resolver, FirstQueryStartsLookupThenCacheAnswers) {
     EXPECT_EQ(nullptr, SockUtility::GetHostByName("127.0.0.2"));
-    EXPECT_EQ(1, count("start get server:127.0.0.2."));
+    std::vector<std::string> senders = sendersOf("start get server:127.0.0.2.");
+    ASSERT_EQ(1u, senders.size());
+    EXPECT_EQ(0u, senders[0].rfind("GetHostByName[LINE:", 0)) << senders[0];
     const hostent* entry = resolved("127.0.0.2");
     ASSERT_NE(nullptr, entry);
     EXPECT_STREQ("127.0.0.2", entry->h_name);

@@ -1,3 +1,4 @@
+#include "BaseLib/ByteBuffer.h"
 #include "BaseLib/VQClock.h"
 #include "BaseLib/VQXConnect.h"
 #include "BaseLib/VQXSessionTcp.h"
@@ -49,6 +50,29 @@ protected:
     }
 
     int clientFd(VQXSession& session) { return session.GetConnection()->GetSockImp()->GetSocket(); }
+
+    // A connected session whose socket, and the peer's, hold only a few kilobytes: a big packet
+    // takes many steps, and writes to a peer that reads nothing soon block.
+    std::unique_ptr<VQXSessionTcp> connectWithSmallBuffers() {
+        int small = 4096;
+        setsockopt(listener.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        auto session = makeSession(listener.port());
+        connect(*session);
+        setsockopt(clientFd(*session), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        return session;
+    }
+
+    // Runs session while the peer reads, until at least size bytes arrived; what arrived.
+    std::string receiveWhileRunning(VQXSession& session, size_t size) {
+        std::string got;
+        EXPECT_TRUE(stepUntil(
+            [&] {
+                got += drain(peer);
+                session.Run();
+            },
+            [&] { return got.size() >= size; }));
+        return got;
+    }
 
     bool logged(const std::string& message) {
         for (const baselib_test::LoggedLine& line : sink.take())
@@ -142,11 +166,7 @@ TEST_F(Session, QueuedPacketsGoOutOnePerStep) {
 // A packet bigger than the socket takes is written over several steps; while the peer reads
 // nothing the write would block, and it resumes where it stopped once the peer reads.
 TEST_F(Session, PartialWriteResumesAfterWouldBlock) {
-    int small = 4096;
-    setsockopt(listener.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    auto session = makeSession(listener.port());
-    connect(*session);
-    setsockopt(clientFd(*session), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    auto session = connectWithSmallBuffers();
     std::string big(60 * 1024, '\0');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7 + i / 251);
@@ -158,14 +178,7 @@ TEST_F(Session, PartialWriteResumesAfterWouldBlock) {
     EXPECT_GT(session->GetConnection()->GetSendRemaining(), 0);
     EXPECT_EQ(0, recorder.count(SESSION_EVENT_SEND_COMPLETE));
     EXPECT_EQ(SESSION_STATE_ACTIVE, session->GetState());
-    std::string got;
-    ASSERT_TRUE(stepUntil(
-        [&] {
-            got += drain(peer);
-            session->Run();
-        },
-        [&] { return got.size() == big.size() + 4; }));
-    EXPECT_EQ(big + "tail", got);
+    EXPECT_EQ(big + "tail", receiveWhileRunning(*session, big.size() + 4));
     EXPECT_EQ(2, recorder.count(SESSION_EVENT_SEND_COMPLETE));
 }
 
@@ -204,6 +217,41 @@ TEST_F(Session, PeerCloseIsDisconnectThenIdle) {
     EXPECT_EQ(VQXSockImp::kNoSocket, clientFd(*session));
 }
 
+// A peer that reads nothing: once the socket takes no more, packets pile up in the queue until
+// the memory they hold reaches the bound, and the next one is refused while the session stays
+// connected. When the peer reads again every queued packet arrives, and the queue takes more.
+TEST_F(Session, SendQueueStopsAtItsBoundWhileThePeerReadsNothing) {
+    auto session = connectWithSmallBuffers();
+    const std::string request(60000, 'q');
+    size_t accepted = 0;
+    SendResult result = SEND_QUEUED;
+    for (int step = 0; step < 10000 && result == SEND_QUEUED; ++step) {
+        result = session->PushSendPacket(packet(request));
+        if (result == SEND_QUEUED) ++accepted;
+        session->Run();
+    }
+    ASSERT_EQ(SEND_QUEUE_FULL, result);
+    EXPECT_LE(session->GetQueuedBytes(), VQXSession::kMaxQueuedBytes);
+    EXPECT_GT(session->GetQueuedBytes(), VQXSession::kMaxQueuedBytes - request.size());
+    EXPECT_EQ(SESSION_STATE_ACTIVE, session->GetState());
+
+    EXPECT_EQ(std::string(accepted * request.size(), 'q'),
+              receiveWhileRunning(*session, accepted * request.size()));
+    EXPECT_EQ(0u, session->GetQueuedBytes());
+    EXPECT_EQ(SEND_QUEUED, session->PushSendPacket(packet("more")));
+}
+
+// Small packets count the memory they hold, not only their bytes.
+TEST_F(Session, QueuedPacketsCountTheMemoryTheyHold) {
+    auto session = makeSession(listener.port());
+    size_t accepted = 0;
+    while (session->PushSendPacket(packet("tiny")) == SEND_QUEUED)
+        ++accepted;
+    EXPECT_EQ(VQXSession::kMaxQueuedBytes / ByteBuffer::kReserved, accepted);
+    EXPECT_EQ(static_cast<int>(accepted), session->ClearSendQueue());
+    EXPECT_EQ(0u, session->GetQueuedBytes());
+}
+
 TEST_F(Session, StopFreesQueuedPackets) {
     auto session = makeSession(listener.port());
     connect(*session);
@@ -211,6 +259,7 @@ TEST_F(Session, StopFreesQueuedPackets) {
         session->PushSendPacket(packet(text));
     session->Stop();
     EXPECT_EQ(SESSION_STATE_IDLE, session->GetState());
+    EXPECT_EQ(0u, session->GetQueuedBytes());
     EXPECT_EQ(0, session->ClearSendQueue());
     EXPECT_EQ(nullptr, session->GetIncomingData());
     EXPECT_EQ("", drain(peer));
@@ -218,11 +267,7 @@ TEST_F(Session, StopFreesQueuedPackets) {
 
 // Stop in the middle of a packet, then Start: the new connection carries only new packets.
 TEST_F(Session, RestartConnectsAgainWithoutTheOldPacket) {
-    int small = 4096;
-    setsockopt(listener.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    auto session = makeSession(listener.port());
-    connect(*session);
-    setsockopt(clientFd(*session), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    auto session = connectWithSmallBuffers();
     session->PushSendPacket(packet(std::string(60 * 1024, 'o')));
     for (int step = 0; step < 50; ++step)
         session->Run();
@@ -231,14 +276,7 @@ TEST_F(Session, RestartConnectsAgainWithoutTheOldPacket) {
     close(peer);
     connect(*session);
     session->PushSendPacket(packet("new"));
-    std::string got;
-    ASSERT_TRUE(stepUntil(
-        [&] {
-            session->Run();
-            got += drain(peer);
-        },
-        [&] { return got.size() >= 3; }));
-    EXPECT_EQ("new", got);
+    EXPECT_EQ("new", receiveWhileRunning(*session, 3));
     EXPECT_EQ(2, recorder.count(SESSION_EVENT_CONNECT_SUCCESS));
 }
 
@@ -249,14 +287,7 @@ TEST_F(Session, UnsendablePacketsAreDropped) {
     session->PushSendPacket(packet(""));
     session->PushSendPacket(packet(std::string(65536, 'z')));
     session->PushSendPacket(packet("ok"));
-    std::string got;
-    ASSERT_TRUE(stepUntil(
-        [&] {
-            session->Run();
-            got += drain(peer);
-        },
-        [&] { return got.size() >= 2; }));
-    EXPECT_EQ("ok", got);
+    EXPECT_EQ("ok", receiveWhileRunning(*session, 2));
     EXPECT_EQ(SESSION_STATE_ACTIVE, session->GetState());
     EXPECT_EQ(1, recorder.count(SESSION_EVENT_SEND_COMPLETE));
 }

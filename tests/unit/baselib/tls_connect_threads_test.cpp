@@ -111,9 +111,13 @@ protected:
         return false;
     }
 
-    bool logged(const std::string& message) {
+    // True when a line starting with text was logged; such a line of the TLS connect carries
+    // ConnectBySSL as its sender, whichever step wrote it.
+    bool loggedByConnectBySSL(const std::string& text) {
         for (const LoggedLine& line : sink.take()) {
-            if (line.message == message) return true;
+            if (line.message.rfind(text, 0) != 0) continue;
+            EXPECT_EQ(0u, line.sender.rfind("ConnectBySSL[LINE:", 0)) << line.sender;
+            return true;
         }
         return false;
     }
@@ -138,6 +142,7 @@ TEST_F(TlsConnect, TrustedCertificateConnects) {
         TlsEchoServer server(cert.get(), key.get());
         auto connection = tlsConnection(host, server.port());
         ASSERT_TRUE(connects(*connection)) << host;
+        EXPECT_TRUE(loggedByConnectBySSL(" connect successed\n")) << host;
         EXPECT_EQ(VQXSockImp::kConnected, connection->GetNonBlockConnectState());
         EXPECT_EQ(1, connection->Connect());
 
@@ -175,19 +180,20 @@ TEST_F(TlsConnect, UntrustedCertificateFails) {
             auto connection = tlsConnection(host, server.port());
             EXPECT_FALSE(connects(*connection)) << c.what;
             EXPECT_EQ(VQXSockImp::kConnectFailed, connection->GetNonBlockConnectState());
-            EXPECT_TRUE(logged(kCaLine)) << c.what << " force trust " << forceTrust;
+            EXPECT_TRUE(loggedByConnectBySSL(kCaLine)) << c.what << " force trust " << forceTrust;
             EXPECT_EQ(0, connection->Connect()) << c.what;
         }
     }
 }
 
-// Without a readable CA file the TLS set-up fails for good.
+// Without a readable CA file the TLS set-up fails for good, and says which step failed.
 TEST_F(TlsConnect, MissingCaFileFails) {
     Configuration::Instance()->SetCAFileFullPath((dir->path() + "missing.pem").c_str());
     LoopbackListener listener;
     auto connection = tlsConnection("127.0.0.1", listener.port());
     EXPECT_FALSE(connects(*connection));
     EXPECT_EQ(VQXSockImp::kConnectFailed, connection->GetNonBlockConnectState());
+    EXPECT_TRUE(loggedByConnectBySSL(" LoadCAFromBuffer error:"));
     Configuration::Instance()->SetCAFileFullPath((dir->path() + "ca.pem").c_str());
 }
 
@@ -213,7 +219,7 @@ TEST_F(TlsConnect, SilentServerTimesOutAndCloseDoesNotWait) {
     sink.take();
     EXPECT_EQ(0, connection->Connect());
     EXPECT_EQ(VQXSockImp::kConnectFailed, connection->GetNonBlockConnectState());
-    EXPECT_TRUE(logged(" timeout\n"));
+    EXPECT_TRUE(loggedByConnectBySSL(" timeout\n"));
 
     EXPECT_EQ(1, connection->CloseSocket());
     dropped.reset();

@@ -14,11 +14,13 @@
 
 #include "BaseLib/Log.h"
 #include "BaseLib/LogEvent.h"
+#include "BaseLib/VQXSession.h"
 #include "Classes/CMsg.h"
 #include "Classes/lua/lua_mobrel_auto.h"
 #include "Classes/network/CNetWorkBaseEvent.h"
 #include "tests/support/LoopbackListener.h"
 #include "tests/support/WireBytes.h"
+#include "tests/support/ZlibStreams.h"
 #include "tests/unit/classes/ClassesTesting.h"
 
 namespace {
@@ -130,6 +132,104 @@ TEST_F(NetWorkTest, RequestsReachTheServerAndTooLongOnesAreRefused) {
         return received.size() >= 7;
     });
     EXPECT_EQ(received, std::string("\x00\x05\x0c\x03\x00\x01\x02", 7));
+}
+
+// A request needs a connection that is connecting or connected: after a
+// refused connect (1004), after disconnect() and when no connection could be
+// set up (port 0) nothing would ever write it, so it is refused with the
+// library's line instead of being taken and lost.
+TEST_F(NetWorkTest, RequestsWithoutARunningConnectionAreRefused) {
+    LoopbackListener listener;
+    const struct {
+        const char* name;
+        std::function<void()> stop;
+    } cases[] = {
+        {"refused connect",
+         [&] {
+             ASSERT_EQ(net->SendToCreateConnection("127.0.0.1", mobrel_test::unusedPort()), 1);
+             EXPECT_EQ(TickUntilCall("DequeueEvent(1004)"), CallList{"DequeueEvent(1004)"});
+         }},
+        {"disconnect",
+         [&] {
+             ConnectTo(listener);
+             net->Disconnect();
+         }},
+        {"no connection set up",
+         [&] { EXPECT_EQ(net->SendToCreateConnection("127.0.0.1", 0), 0); }},
+    };
+    for (const auto& c : cases) {
+        c.stop();
+        VQBaseLib::Log::SetLogLevel(VQBaseLib::kLogFailure);
+        std::string out = StdoutOf([&] { EXPECT_EQ(net->SendReuqest("abcde", 0), 0) << c.name; });
+        VQBaseLib::Log::SetLogLevel(VQBaseLib::kLogSilent);
+        EXPECT_NE(out.find("SendRequest error: session is NULL!!!"), std::string::npos)
+            << c.name << ": " << out;
+    }
+}
+
+// A server that reads nothing: once its socket takes no more, requests fill
+// the connection's send queue up to its bound and the next one is refused
+// with one line, while the connection stays up. Once the server reads again,
+// every request taken arrives and new ones are taken again.
+TEST_F(NetWorkTest, RequestsPastAFullSendQueueAreRefusedUntilTheServerReads) {
+    LoopbackListener listener;
+    int small = 4096;
+    setsockopt(listener.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ConnectTo(listener);
+    const std::string request = frame(1, 2, std::string(60000, 'r'));
+    int taken = 0, result = 1;
+    std::string out = StdoutOf([&] {
+        for (int tick = 0; tick < 10000 && result == 1; ++tick) {
+            result = net->SendReuqest(request, 0);
+            taken += result;
+            global->MainLoop(0.016f);
+        }
+    });
+    ASSERT_EQ(result, 0);
+    const std::string refusal = "[qvr]SendRequest error: the send queue is full (at most " +
+                                std::to_string(VQBaseLib::VQXSession::kMaxQueuedBytes) +
+                                " bytes wait for the server), refused\n";
+    EXPECT_EQ(out, refusal);
+    EXPECT_GE(static_cast<size_t>(taken) * request.size(), VQBaseLib::VQXSession::kMaxQueuedBytes);
+    EXPECT_EQ(Calls(), CallList{}) << "no connection event";
+
+    size_t received = 0;
+    TickUntil([&] {
+        char bytes[65536];
+        ssize_t n;
+        while ((n = recv(accepted[0], bytes, sizeof bytes, MSG_DONTWAIT)) > 0)
+            received += static_cast<size_t>(n);
+        return received == static_cast<size_t>(taken) * request.size();
+    });
+    EXPECT_EQ(received, static_cast<size_t>(taken) * request.size());
+    EXPECT_EQ(net->SendReuqest(request, 0), 1);
+}
+
+// A compressed message that would inflate to 32 MiB is refused as soon as
+// inflating passes the 512,000-byte message: DecodeMsg leaves the message as
+// it came and the line says why.
+TEST_F(NetWorkTest, DecodeMsgRefusesAStreamThatInflatesPastTheMessage) {
+    Run(R"(
+function PressNetWorkMsg()
+    local msg = sNetWork:GetMsgInterface()
+    sNetWork:DecodeMsg()
+    note('decoded ' .. msg:GetSize() .. ' mode ' .. msg:GetMode())
+end
+)");
+    LoopbackListener listener;
+    ConnectTo(listener);
+    const std::string bomb =
+        mobrel_test::Deflate(std::string(32u << 20, '\0'), mobrel_test::StreamFormat::Zlib);
+    const std::string wire = be16(static_cast<uint16_t>(bomb.size() + 2)) + "\x78\x9C" + bomb;
+    Write(accepted[0], wire);
+    const std::string decoded = "decoded " + std::to_string(wire.size()) + " mode 120";
+    CallList seen;
+    std::string out = StdoutOf([&] { seen = TickUntilCall(decoded); });
+    EXPECT_EQ(seen, CallList{decoded});
+    EXPECT_NE(out.find("[qvr]CMsg::unzip refused: more than 511996 inflated bytes at offset 4 "
+                       "pass the 512000-byte buffer"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(NetWorkTest, MessagesOfATickAreAllDeliveredAndTheMessageExistsOnlyDuringTheCall) {

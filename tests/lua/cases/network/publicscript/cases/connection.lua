@@ -1,6 +1,7 @@
 -- The connection's life as the scripts see it: refusals without a
--- connection, a refused port, login and broadcast, the server closing, a
--- reconnect to the same address, and the delivered message's lifetime.
+-- connection, a refused port (and a request after it), login and broadcast,
+-- the server closing, a reconnect to the same address, and the delivered
+-- message's lifetime.
 local testkit = require "testkit"
 local netkit = require "netkit"
 local check = testkit.check
@@ -44,6 +45,7 @@ netkit.run("connection", function()
     -- Nobody listens on port 1.
     check(sNetWork:connect("127.0.0.1", 1), "connecting to a closed port starts")
     netkit.wait_event(1004)
+    check(not netkit.send(1, 2, { {4, 1} }), "sending after the refused connect is refused")
 
     netkit.clear()
     local connected = netkit.connect()
