@@ -5,20 +5,24 @@
 
 namespace devserver {
 
-ClientSession::ClientSession(int number, GameProtocol& protocol)
-    : m_number(number), m_protocol(protocol) {}
+static_assert(ClientLimits::kLeastMaxOutput >=
+                  ClientSession::kMaxStoredOutput + FrameDecoder::kMaxFrameBytes,
+              "a client's own requests must never pass the output bound");
+
+ClientSession::ClientSession(int number, GameProtocol& protocol, size_t maxOutput)
+    : m_number(number), m_protocol(protocol), m_maxOutput(maxOutput) {}
 
 ClientSession::~ClientSession() { m_protocol.leave(*this); }
 
 bool ClientSession::receive(const char* data, size_t size) {
-    if (m_closing) return true;
+    if (!handling()) return true;
     m_decoder.append(data, size);
     return handleBuffered();
 }
 
 bool ClientSession::handleBuffered() {
     std::string frame;
-    while (!m_closing && m_output.storedBytes() < kMaxStoredOutput) {
+    while (handling() && m_output.storedBytes() < kMaxStoredOutput) {
         switch (m_decoder.next(frame)) {
         case FrameDecoder::Result::NeedMore:
             return true;
@@ -35,16 +39,18 @@ bool ClientSession::handleBuffered() {
 }
 
 bool ClientSession::wantsInput() const {
-    return !m_closing && m_decoder.buffered() < kMaxBufferedInput;
+    return handling() && !m_inputEnded && m_decoder.buffered() < kMaxBufferedInput;
 }
 
 void ClientSession::send(std::string_view label, std::string message) {
+    if (m_overflowed) return;
     size_t size = message.size();
     m_output.push(std::move(message));
     queued(std::string(label) + " (" + std::to_string(size) + " bytes)");
 }
 
 void ClientSession::sendRepeated(std::string_view label, std::string message, size_t count) {
+    if (m_overflowed) return;
     size_t size = message.size();
     m_output.pushRepeated(std::move(message), count);
     queued(std::string(label) + " (" + std::to_string(count) + " x " + std::to_string(size) +
@@ -53,6 +59,7 @@ void ClientSession::sendRepeated(std::string_view label, std::string message, si
 
 void ClientSession::sendPieces(std::string_view label, std::string bytes,
                                std::vector<size_t> pieceEnds, int gapMs) {
+    if (m_overflowed) return;
     std::string what = std::string(label) + " (" + std::to_string(bytes.size()) + " bytes in " +
                        std::to_string(pieceEnds.size()) + " pieces, " + std::to_string(gapMs) +
                        " ms apart)";
@@ -62,6 +69,10 @@ void ClientSession::sendPieces(std::string_view label, std::string bytes,
 
 void ClientSession::queued(const std::string& what) {
     logDetail("client " + std::to_string(m_number) + " < " + what);
+    if (m_output.storedBytes() > m_maxOutput) {
+        m_overflowed = true;
+        m_error = "over " + std::to_string(m_maxOutput) + " bytes of output queued, not read";
+    }
     if (m_onOutput) m_onOutput();
 }
 

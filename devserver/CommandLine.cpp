@@ -4,13 +4,41 @@ namespace devserver {
 
 namespace {
 
+// A bound past a gigabyte per client protects nothing on a dev machine.
+constexpr unsigned long long kMaxOutputBytes = 1ULL << 30;
+constexpr long kMaxTimeoutSeconds = 86400;
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool parsePort(const std::string& text, uint16_t& port) {
-    if (text.empty() || text.size() > 5 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
+    if (!allDigits(text) || text.size() > 5) return false;
     unsigned long value = std::stoul(text);
     if (value > 65535) return false;
     port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool parseBytes(const std::string& text, size_t& bytes) {
+    if (!allDigits(text) || text.size() > 10) return false;
+    unsigned long long value = std::stoull(text);
+    if (value < ClientLimits::kLeastMaxOutput || value > kMaxOutputBytes) return false;
+    bytes = static_cast<size_t>(value);
+    return true;
+}
+
+// Whole seconds with up to three decimals, exact to the millisecond.
+bool parseSeconds(const std::string& text, int& ms) {
+    size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    if (!allDigits(whole) || whole.size() > 5) return false;
+    if (point != std::string::npos && (!allDigits(fraction) || fraction.size() > 3)) return false;
+    fraction.resize(3, '0');
+    long value = std::stol(whole) * 1000 + std::stol(fraction);
+    if (value > kMaxTimeoutSeconds * 1000L) return false;
+    ms = static_cast<int>(value);
     return true;
 }
 
@@ -65,6 +93,24 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& options,
                 return false;
             }
             options.portFile = value;
+        } else if (isOption(arg, "--max-output")) {
+            if (!optionValue(arg, "--max-output", argc, argv, i, value, error)) return false;
+            if (!parseBytes(value, options.limits.maxOutput)) {
+                error = "--max-output wants a number of bytes from " +
+                        std::to_string(ClientLimits::kLeastMaxOutput) + " to " +
+                        std::to_string(kMaxOutputBytes) + ", not '" + value + "'";
+                return false;
+            }
+        } else if (isOption(arg, "--frame-timeout") || isOption(arg, "--idle-timeout")) {
+            std::string name = arg.substr(0, arg.find('='));
+            int& ms = name == "--frame-timeout" ? options.limits.frameTimeoutMs
+                                                : options.limits.idleTimeoutMs;
+            if (!optionValue(arg, name, argc, argv, i, value, error)) return false;
+            if (!parseSeconds(value, ms)) {
+                error = name + " wants seconds from 0 to " + std::to_string(kMaxTimeoutSeconds) +
+                        " with at most 3 decimals, not '" + value + "'";
+                return false;
+            }
         } else {
             error = "unknown option '" + arg + "'";
             return false;
@@ -74,8 +120,9 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& options,
 }
 
 const char* CommandLine::usage() {
-    return "usage: mobrel-devserver [--port N] [--port-file FILE] [--verbose] [-- COMMAND "
-           "[ARGS...]]\n"
+    return "usage: mobrel-devserver [--port N] [--port-file FILE] [--verbose]\n"
+           "                        [--max-output BYTES] [--frame-timeout SECONDS]\n"
+           "                        [--idle-timeout SECONDS] [-- COMMAND [ARGS...]]\n"
            "\n"
            "A local game server for developing game scripts. It listens on 127.0.0.1 and\n"
            "speaks the demo's protocol (examples/demo/network/Protocol.xml).\n"
@@ -83,10 +130,20 @@ const char* CommandLine::usage() {
            "  --port N          port to listen on; 0 (the default) lets the system pick\n"
            "  --port-file FILE  write the port, one line, to FILE once listening\n"
            "  --verbose         log every message in and out\n"
+           "  --max-output BYTES\n"
+           "                    drop a client with more than BYTES of output queued, one\n"
+           "                    that does not read (default 16777216, at least 2097152)\n"
+           "  --frame-timeout SECONDS\n"
+           "                    drop a client whose frame is not complete SECONDS after\n"
+           "                    its first byte (default 10; 0 waits forever)\n"
+           "  --idle-timeout SECONDS\n"
+           "                    drop a client when nothing was received from it or sent\n"
+           "                    to it for SECONDS (default 600; 0 waits forever)\n"
            "  --help            show this text\n"
            "  -- COMMAND ARGS   run COMMAND with MOBREL_GAME_HOST and MOBREL_GAME_PORT set,\n"
            "                    serve while it runs, and exit with its exit status\n"
            "\n"
+           "Seconds may have up to 3 decimals (0.25). Each dropped client is one log line.\n"
            "Without a command the server runs until SIGINT or SIGTERM; with one, those\n"
            "signals go to the command and the server stops when it ends.\n"
            "Exit status: 0 stopped by a signal, 1 cannot listen, 2 bad options,\n"

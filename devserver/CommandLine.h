@@ -1,12 +1,15 @@
 #pragma once
 
 // The program's options:
-//   mobrel-devserver [--port N] [--port-file FILE] [--verbose] [--help]
-//                    [-- COMMAND [ARGS...]]
+//   mobrel-devserver [--port N] [--port-file FILE] [--verbose]
+//                    [--max-output BYTES] [--frame-timeout SECONDS]
+//                    [--idle-timeout SECONDS] [--help] [-- COMMAND [ARGS...]]
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "devserver/ClientLimits.h"
 
 namespace devserver {
 
@@ -15,6 +18,7 @@ struct CommandLine {
     std::string portFile;
     bool verbose = false;
     bool help = false;
+    ClientLimits limits;
     // The command to run against the server; empty to serve until a signal.
     std::vector<std::string> command;
 

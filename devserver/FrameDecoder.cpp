@@ -11,11 +11,20 @@ void FrameDecoder::append(const char* data, size_t size) {
     m_buffer.append(data, size);
 }
 
-FrameDecoder::Result FrameDecoder::next(std::string& frame) {
-    if (buffered() < 2) return Result::NeedMore;
+uint16_t FrameDecoder::lengthField() const {
     auto high = static_cast<unsigned char>(m_buffer[m_start]);
     auto low = static_cast<unsigned char>(m_buffer[m_start + 1]);
-    uint16_t length = static_cast<uint16_t>(high << 8 | low);
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+bool FrameDecoder::inFrame() const {
+    if (buffered() < 2) return buffered() > 0;
+    return buffered() < size_t{lengthField()} + 2;
+}
+
+FrameDecoder::Result FrameDecoder::next(std::string& frame) {
+    if (buffered() < 2) return Result::NeedMore;
+    uint16_t length = lengthField();
     if (length < kMinLength) {
         m_badLength = length;
         return Result::Malformed;
@@ -24,6 +33,7 @@ FrameDecoder::Result FrameDecoder::next(std::string& frame) {
     if (buffered() < total) return Result::NeedMore;
     frame.assign(m_buffer, m_start, total);
     m_start += total;
+    ++m_framesTaken;
     return Result::Frame;
 }
 

@@ -17,6 +17,8 @@ public:
 
     // The smallest valid length field.
     static constexpr uint16_t kMinLength = 3;
+    // The largest frame, length field included.
+    static constexpr size_t kMaxFrameBytes = 65535 + 2;
 
     // Adds bytes received from the client.
     void append(const char* data, size_t size);
@@ -27,10 +29,19 @@ public:
     uint16_t badLength() const { return m_badLength; }
     // Bytes received but not yet taken as frames.
     size_t buffered() const { return m_buffer.size() - m_start; }
+    // Whether the next frame has begun but not all of it is here.
+    bool inFrame() const;
+    // How many frames next() has taken; with inFrame(), tells one
+    // unfinished frame from the next.
+    uint64_t framesTaken() const { return m_framesTaken; }
 
 private:
+    // The length field of the next frame; needs two bytes buffered.
+    uint16_t lengthField() const;
+
     std::string m_buffer;
     size_t m_start = 0;
+    uint64_t m_framesTaken = 0;
     uint16_t m_badLength = 0;
 };
 

@@ -5,12 +5,19 @@
 // client's session; what the messages mean is the protocol's business.
 // Every socket is non-blocking and sends without delay (TCP_NODELAY), so
 // timed pieces leave as segments of their own.
+//
+// A client is dropped, with one log line, when it sends something
+// malformed, lets more output queue up than it may, stalls in the middle of
+// a frame or stays idle (ClientLimits). A client that ends its stream still
+// gets the answers to what it sent before the connection closes.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "devserver/ClientLimits.h"
 #include "devserver/EventLoop.h"
 #include "devserver/GameProtocol.h"
 
@@ -20,7 +27,7 @@ class ClientSession;
 
 class GameServer {
 public:
-    explicit GameServer(EventLoop& loop);
+    GameServer(EventLoop& loop, ClientLimits limits);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -34,19 +41,28 @@ public:
     void close();
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Client;
 
     void acceptClients();
     void pauseAccepting();
     void addClient(int fd);
+    Client* find(int fd, int number);
     void onClientReady(int fd, short revents);
+    void onOutputQueued(int fd);
     bool readFrom(Client& client);
     bool writeTo(Client& client);
+    bool handleHeldBack(Client& client);
     void resumeAfterGap(int fd);
     void updateEvents(Client& client);
+    void watchFrame(Client& client);
+    void frameTimedOut(int fd, int number);
+    void armIdleCheck(Client& client, Clock::duration wait);
+    void checkIdle(int fd, int number);
     void drop(Client& client);
 
     EventLoop& m_loop;
+    ClientLimits m_limits;
     GameProtocol m_protocol;
     int m_listener = -1;
     uint16_t m_port = 0;

@@ -3,7 +3,11 @@
 // A client's pending output, kept in the order it was queued. An entry is a
 // run of bytes sent once or repeated, optionally split into pieces with a
 // pause between them. Repeats and pieces are not copied out, so a large
-// burst costs the memory of one message.
+// burst costs the memory of one message. Messages sent once share chunks of
+// up to kChunkBytes, so that a long queue of small messages (the broadcasts
+// to a client that does not read) costs about its bytes in memory and one
+// free per chunk when the client is dropped; queued bytes are never moved
+// towards the front.
 
 #include <cstddef>
 #include <deque>
@@ -15,6 +19,9 @@ namespace devserver {
 
 class OutputQueue {
 public:
+    // The size up to which messages sent once are gathered into one entry.
+    static constexpr size_t kChunkBytes = 1 << 16;
+
     // Queues bytes to be sent once.
     void push(std::string bytes);
     // Queues bytes to be sent count times in a row.
@@ -38,6 +45,7 @@ public:
 private:
     struct Entry {
         std::string bytes;
+        // Empty for an entry sent whole, which spares most entries an allocation.
         std::vector<size_t> pieceEnds;
         int gapMs;
         size_t repeatsLeft;
@@ -45,6 +53,8 @@ private:
         size_t piece = 0;
     };
 
+    static size_t pieceEnd(const Entry& entry);
+    bool appendToLastChunk(const std::string& bytes);
     void add(Entry entry);
     void finishRound(Entry& entry);
 

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     setVerbose(options.verbose);
 
     EventLoop loop;
-    GameServer server(loop);
+    GameServer server(loop, options.limits);
     if (!server.listen(options.port, error)) {
         logLine(error);
         return kExitCannotListen;

@@ -75,6 +75,20 @@ public:
         return *length + *rest;
     }
 
+    // Everything until the server ends the stream; nullopt on time-out.
+    std::optional<std::string> readToEnd() {
+        std::string bytes;
+        for (;;) {
+            std::optional<std::string> some = readSome();
+            if (!some) return std::nullopt;
+            if (some->empty()) return bytes;
+            bytes += *some;
+        }
+    }
+
+    // Ends the sending side only (a half-close): the server still writes.
+    void shutdownWrite() { shutdown(m_fd, SHUT_WR); }
+
     // True when the server closes the stream before sending anything more.
     bool closedByServer() {
         std::optional<std::string> some = readSome();

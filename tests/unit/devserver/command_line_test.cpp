@@ -12,9 +12,7 @@
 namespace devserver_test {
 namespace {
 
-using mobrel_test::be32;
-using mobrel_test::frame;
-using mobrel_test::padded;
+using namespace mobrel_test;
 
 // SIGTERM and SIGINT stop a plain server cleanly: it announced its port on
 // one line, wrote the same port to the port file, and says it stopped.
@@ -97,9 +95,28 @@ TEST(CommandLine, ExecModeWithoutSuchCommandExits127) {
 // Bad flags: one line pointing to --help, exit 2, nothing served.
 TEST(CommandLine, BadFlagsExit2WithOneLine) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},      {"--port"},        {"--port", "65536"},        {"--port", "-1"},
-        {"--port", "x1"}, {"--port-file"},   {"--port-file="},           {"--"},
-        {"stray"},        {"--port=", "--"}, {"--verbose", "--porty=1"},
+        {"--bogus"},
+        {"--port"},
+        {"--port", "65536"},
+        {"--port", "-1"},
+        {"--port", "x1"},
+        {"--port-file"},
+        {"--port-file="},
+        {"--"},
+        {"stray"},
+        {"--port=", "--"},
+        {"--verbose", "--porty=1"},
+        {"--max-output", "2097151"},
+        {"--max-output=1073741825"},
+        {"--max-output", "1e9"},
+        {"--max-output"},
+        {"--frame-timeout", "-1"},
+        {"--frame-timeout", "0.0005"},
+        {"--frame-timeout=.5"},
+        {"--frame-timeout", "1."},
+        {"--idle-timeout", "86400.001"},
+        {"--idle-timeout", "ten"},
+        {"--idle-timeout="},
     };
     for (const std::vector<std::string>& args : cases) {
         DevServerProcess server(args);

@@ -1,6 +1,6 @@
 // The byte-stream side of a client apart from sockets: splitting frames out
 // of arbitrary chunks, ordered output with pieces and repeats, and the
-// bound on what a non-reading client may make the server hold.
+// bounds on what a non-reading client may make the server hold.
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,7 @@
 namespace devserver_test {
 namespace {
 
-using mobrel_test::be16;
-using mobrel_test::be32;
-using mobrel_test::frame;
-using mobrel_test::padded;
+using namespace mobrel_test;
 
 using devserver::ClientSession;
 using devserver::FrameDecoder;
@@ -67,6 +64,40 @@ TEST(FrameStream, DecoderRejectsLengthsBelowThree) {
     }
 }
 
+// A frame is unfinished from its first byte until its last; one that is
+// whole but not taken yet is not, and taking frames tells one unfinished
+// frame from the next (the server's frame timeout runs per frame).
+TEST(FrameStream, DecoderTellsWhenAFrameIsUnfinished) {
+    struct Case {
+        std::string bytes;
+        bool inFrame;
+        uint64_t taken;
+    };
+    const std::string ping = frame(1, 2, be32(1));
+    const std::vector<Case> cases = {
+        {"", false, 0},
+        {std::string(1, '\0'), true, 0},
+        {ping.substr(0, 2), true, 0},
+        {ping.substr(0, ping.size() - 1), true, 0},
+        {ping, false, 1},
+        {ping + ping + ping.substr(0, 1), true, 2},
+        {ping + be16(65535) + std::string(65534, 'x'), true, 1},
+        {ping + be16(65535) + std::string(65535, 'x'), false, 2},
+    };
+    for (const Case& test : cases) {
+        FrameDecoder decoder;
+        decoder.append(test.bytes.data(), test.bytes.size());
+        std::string frame;
+        while (decoder.next(frame) == FrameDecoder::Result::Frame) {
+        }
+        EXPECT_EQ(decoder.inFrame(), test.inFrame) << test.bytes.size() << " bytes";
+        EXPECT_EQ(decoder.framesTaken(), test.taken) << test.bytes.size() << " bytes";
+    }
+    FrameDecoder untaken;
+    untaken.append(ping.data(), ping.size());
+    EXPECT_FALSE(untaken.inFrame());
+}
+
 // Drains queue, n bytes at a time at most, noting the pauses asked for.
 std::string drain(OutputQueue& queue, size_t n, std::vector<int>& pauses) {
     std::string written;
@@ -95,6 +126,68 @@ TEST(FrameStream, OutputKeepsOrderPausesBetweenPiecesAndStoresRepeatsOnce) {
         EXPECT_EQ(pauses, (std::vector<int>{40, 40})) << "writes of " << writeSize;
         EXPECT_EQ(queue.storedBytes(), 0u);
     }
+}
+
+// Small messages gathered into shared chunks leave in the order queued,
+// also those queued behind a chunk that is partly written.
+TEST(FrameStream, OutputGathersSmallMessagesInOrder) {
+    OutputQueue queue;
+    std::string expected, written;
+    std::vector<int> pauses;
+    for (size_t i = 0; i < 3000; ++i) {
+        std::string message(1 + i % 300, static_cast<char>('a' + i % 26));
+        expected += message;
+        queue.push(message);
+        if (i % 700 == 0) {
+            queue.pushRepeated("rr", 2);
+            expected += "rrrr";
+        }
+        if (i % 50 == 0) {
+            std::string_view next = queue.front();
+            size_t take = next.size() / 2 + 1;
+            written.append(next.data(), take);
+            queue.consume(take);
+        }
+    }
+    EXPECT_GE(queue.storedBytes(), OutputQueue::kChunkBytes * 2);
+    written += drain(queue, 4096, pauses);
+    EXPECT_TRUE(written == expected) << written.size() << " of " << expected.size() << " bytes";
+    EXPECT_EQ(queue.storedBytes(), 0u);
+    EXPECT_TRUE(pauses.empty());
+}
+
+// A logged-in client that reads nothing overflows once the broadcasts
+// queued for it pass its bound: it says why, takes no more output and
+// handles no more requests, so it costs no more memory until it is dropped.
+TEST(FrameStream, SessionPastItsOutputBoundOverflowsAndTakesNoMore) {
+    const size_t bound = 2 << 20;
+    GameProtocol protocol;
+    ClientSession deaf(1, protocol, bound);
+    std::string login = frame(1, 1, padded("deaf", 32) + be32(1));
+    ASSERT_TRUE(deaf.receive(login.data(), login.size()));
+    int outputCalls = 0;
+    deaf.setOnOutput([&] { ++outputCalls; });
+    ClientSession talker(2, protocol, bound);
+    std::string chat = frame(1, 4, padded("spam", 128));
+    size_t sent = 0;
+    while (!deaf.overflowed() && sent < 2 * bound) {
+        ASSERT_TRUE(talker.receive(chat.data(), chat.size()));
+        sent += chat.size();
+    }
+    ASSERT_TRUE(deaf.overflowed());
+    size_t stored = deaf.output().storedBytes();
+    EXPECT_GT(stored, bound);
+    EXPECT_LE(stored, bound + 5 + 4 + 128);
+    EXPECT_EQ(deaf.error(), "over 2097152 bytes of output queued, not read");
+    int callsAtOverflow = outputCalls;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(talker.receive(chat.data(), chat.size()));
+    std::string ping = frame(1, 2, be32(1));
+    ASSERT_TRUE(deaf.receive(ping.data(), ping.size()));
+    EXPECT_EQ(deaf.output().storedBytes(), stored);
+    EXPECT_EQ(outputCalls, callsAtOverflow);
+    EXPECT_FALSE(deaf.wantsInput());
+    EXPECT_FALSE(talker.overflowed());
 }
 
 // A client asking for far more than it reads makes the session hold back

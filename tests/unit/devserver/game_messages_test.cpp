@@ -14,12 +14,7 @@
 namespace devserver_test {
 namespace {
 
-using mobrel_test::be16;
-using mobrel_test::be32;
-using mobrel_test::frame;
-using mobrel_test::padded;
-using mobrel_test::readBe;
-using mobrel_test::textAt;
+using namespace mobrel_test;
 
 using Clock = std::chrono::steady_clock;
 
