@@ -14,11 +14,23 @@ namespace devserver {
 
 namespace {
 
-// String field widths of the table's layouts.
-constexpr size_t kNameWidth = 32;
-constexpr size_t kGreetingWidth = 64;
-constexpr size_t kChatWidth = 128;
-constexpr size_t kFarewellWidth = 32;
+using Layout = MessageLayout;
+
+const Layout kLoginRequest{Layout::text("name", 32), Layout::u4("version")};
+const Layout kLoginReply{Layout::u1("result"), Layout::u4("player"), Layout::text("greeting", 64)};
+// Echo returns any frame as it came; this is what the table's clients send.
+const Layout kEcho{Layout::u4("seq"), Layout::text("text", 256)};
+const Layout kPushRequest{Layout::u2("size")};
+const Layout kPushContent{Layout::u2("size"), Layout::rest("text")};
+const Layout kBroadcastRequest{Layout::text("text", 128)};
+const Layout kChat{Layout::u4("from"), Layout::text("text", 128)};
+const Layout kFarewell{Layout::text("text", 32)};
+const Layout kBlobsRequest{Layout::u4("size"), Layout::u2("count"), Layout::u1("fill")};
+const Layout kBlob{Layout::rest("body")};
+// The payload starts with the cut offsets, 4 bytes each.
+const Layout kPiecesRequest{Layout::u2("gap"), Layout::u2("piece"), Layout::u1("cuts"),
+                            Layout::rest("payload")};
+constexpr size_t kCutWidth = 4;
 
 constexpr uint16_t kMaxPushSize = 60000;
 constexpr uint32_t kMinBlobSize = 5;
@@ -27,10 +39,6 @@ constexpr uint16_t kMaxBlobCount = 1000;
 constexpr uint8_t kMaxCuts = 8;
 
 const std::string kPushText = "the quick brown fox jumps over the lazy dog ";
-
-std::string tooShort(const std::string& frame) {
-    return "too short (" + std::to_string(frame.size()) + " bytes)";
-}
 
 std::string outOfRange(const char* field, uint32_t value, uint32_t low, uint32_t high) {
     return std::string(field) + " " + std::to_string(value) + " not in " + std::to_string(low) +
@@ -52,11 +60,12 @@ std::string pushText(size_t size) {
 // the fields of 0/2. Even incompressible content of the largest size would
 // stay under the 65,535 bytes the length field allows. Empty when zlib fails.
 std::string compressedPush(uint16_t size) {
-    std::string content;
-    content += '\0';
-    content += static_cast<char>(size >> 8);
-    content += static_cast<char>(size & 0xff);
-    content += pushText(size);
+    // The flag byte and the fields: the frame of 0/2 without length, mode and action.
+    std::string content = MessageWriter(0, 2, kPushContent)
+                              .number("size", size)
+                              .rest("text", pushText(size))
+                              .finish();
+    content.erase(0, 4);
     uLongf packedSize = compressBound(content.size());
     std::string packed(packedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
@@ -77,7 +86,7 @@ std::string blob(uint32_t size, uint8_t fill) {
     std::string body(size - MessageReader::kHeaderSize, '\0');
     for (size_t k = 0; k < body.size(); ++k)
         body[k] = static_cast<char>((fill + k) & 0xff);
-    return MessageWriter(9, 1).bytes(body).finish();
+    return MessageWriter(9, 1, kBlob).rest("body", body).finish();
 }
 
 std::string modeAction(uint8_t mode, uint8_t action) {
@@ -86,36 +95,40 @@ std::string modeAction(uint8_t mode, uint8_t action) {
 
 } // namespace
 
-struct GameProtocol::Message {
-    uint8_t mode;
-    uint8_t action;
-    const char* name;
-    std::string (GameProtocol::*handler)(ClientSession&, MessageReader&);
-};
-
-const GameProtocol::Message* GameProtocol::find(uint8_t mode, uint8_t action) {
-    static const Message kMessages[] = {
-        {1, 1, "login", &GameProtocol::login},   {1, 2, "echo", &GameProtocol::echo},
-        {1, 3, "push", &GameProtocol::push},     {1, 4, "broadcast", &GameProtocol::broadcast},
-        {1, 6, "close", &GameProtocol::close},   {9, 1, "blobs", &GameProtocol::blobs},
-        {9, 2, "pieces", &GameProtocol::pieces},
+const std::vector<GameProtocol::Message>& GameProtocol::messages() {
+    static const std::vector<Message> kMessages = {
+        {0, 2, "push content", {}, kPushContent, nullptr},
+        {1, 1, "login", kLoginRequest, kLoginReply, &GameProtocol::login},
+        {1, 2, "echo", kEcho, kEcho, &GameProtocol::echo},
+        {1, 3, "push", kPushRequest, {}, &GameProtocol::push},
+        {1, 4, "broadcast", kBroadcastRequest, {}, &GameProtocol::broadcast},
+        {1, 5, "chat", {}, kChat, nullptr},
+        {1, 6, "close", {}, kFarewell, &GameProtocol::close},
+        {9, 1, "blobs", kBlobsRequest, kBlob, &GameProtocol::blobs},
+        {9, 2, "pieces", kPiecesRequest, {}, &GameProtocol::pieces},
     };
-    for (const Message& message : kMessages)
-        if (message.mode == mode && message.action == action) return &message;
+    return kMessages;
+}
+
+const GameProtocol::Message* GameProtocol::findRequest(uint8_t mode, uint8_t action) {
+    for (const Message& message : messages())
+        if (message.mode == mode && message.action == action && message.handler) return &message;
     return nullptr;
 }
 
 std::string GameProtocol::handle(ClientSession& session, const std::string& frame) {
-    MessageReader in(frame);
-    const Message* message = find(in.mode(), in.action());
-    std::string label = modeAction(in.mode(), in.action());
+    auto mode = static_cast<uint8_t>(frame[2]);
+    auto action = static_cast<uint8_t>(frame[3]);
+    const Message* message = findRequest(mode, action);
+    std::string label = modeAction(mode, action);
     if (!message) return "unknown message " + label;
     label += std::string(" ") + message->name;
     logDetail("client " + std::to_string(session.number()) + " > " + label + " (" +
               std::to_string(frame.size()) + " bytes)");
+    MessageReader in(frame, message->request);
     std::string error = (this->*message->handler)(session, in);
     if (!error.empty()) return "message " + label + ": " + error;
-    if (!in.ok()) return "message " + label + ": " + tooShort(frame);
+    if (!in.ok()) return "message " + label + ": " + in.error();
     return {};
 }
 
@@ -124,17 +137,17 @@ void GameProtocol::leave(ClientSession& session) {
 }
 
 std::string GameProtocol::login(ClientSession& session, MessageReader& in) {
-    std::string name = in.text(kNameWidth);
-    in.u4(); // the client's version: every version may play
+    std::string name = in.text("name");
+    in.number("version"); // every version may play
     if (!in.ok()) return {};
     if (session.player() == 0) {
         session.setPlayer(m_nextPlayer++);
         m_players.push_back(&session);
     }
-    session.send("1/1 login", MessageWriter(1, 1)
-                                  .u1(0)
-                                  .u4(session.player())
-                                  .text("hello, " + name, kGreetingWidth)
+    session.send("1/1 login", MessageWriter(1, 1, kLoginReply)
+                                  .number("result", 0)
+                                  .number("player", session.player())
+                                  .text("greeting", "hello, " + name)
                                   .finish());
     deliverChat(0, name + " joined, " + std::to_string(m_players.size()) + " online");
     return {};
@@ -147,7 +160,7 @@ std::string GameProtocol::echo(ClientSession& session, MessageReader& in) {
 }
 
 std::string GameProtocol::push(ClientSession& session, MessageReader& in) {
-    uint16_t size = in.u2();
+    auto size = static_cast<uint16_t>(in.number("size"));
     if (!in.ok()) return {};
     if (size > kMaxPushSize) return outOfRange("size", size, 0, kMaxPushSize);
     std::string message = compressedPush(size);
@@ -157,7 +170,7 @@ std::string GameProtocol::push(ClientSession& session, MessageReader& in) {
 }
 
 std::string GameProtocol::broadcast(ClientSession& session, MessageReader& in) {
-    std::string text = in.text(kChatWidth);
+    std::string text = in.text("text");
     if (!in.ok()) return {};
     deliverChat(session.player(), text);
     return {};
@@ -165,15 +178,15 @@ std::string GameProtocol::broadcast(ClientSession& session, MessageReader& in) {
 
 std::string GameProtocol::close(ClientSession& session, MessageReader&) {
     leave(session);
-    session.send("1/6 close", MessageWriter(1, 6).text("goodbye", kFarewellWidth).finish());
+    session.send("1/6 close", MessageWriter(1, 6, kFarewell).text("text", "goodbye").finish());
     session.requestClose();
     return {};
 }
 
 std::string GameProtocol::blobs(ClientSession& session, MessageReader& in) {
-    uint32_t size = in.u4();
-    uint16_t count = in.u2();
-    uint8_t fill = in.u1();
+    uint32_t size = in.number("size");
+    uint32_t count = in.number("count");
+    auto fill = static_cast<uint8_t>(in.number("fill"));
     if (!in.ok()) return {};
     if (size < kMinBlobSize || size > kMaxBlobSize)
         return outOfRange("size", size, kMinBlobSize, kMaxBlobSize);
@@ -183,16 +196,17 @@ std::string GameProtocol::blobs(ClientSession& session, MessageReader& in) {
 }
 
 std::string GameProtocol::pieces(ClientSession& session, MessageReader& in) {
-    uint16_t gapMs = in.u2();
-    uint16_t piece = in.u2();
-    uint8_t cutCount = in.u1();
+    auto gapMs = static_cast<int>(in.number("gap"));
+    uint32_t piece = in.number("piece");
+    uint32_t cutCount = in.number("cuts");
+    std::string_view payload = in.rest("payload");
     if (!in.ok()) return {};
     if (cutCount > kMaxCuts) return outOfRange("cuts", cutCount, 0, kMaxCuts);
+    if (payload.size() < cutCount * kCutWidth) return in.tooShort();
     std::vector<size_t> ends;
-    for (uint8_t i = 0; i < cutCount; ++i)
-        ends.push_back(in.u4());
-    std::string_view payload = in.rest();
-    if (!in.ok()) return {};
+    for (uint32_t i = 0; i < cutCount; ++i)
+        ends.push_back(bigEndian(payload.substr(i * kCutWidth, kCutWidth)));
+    payload.remove_prefix(cutCount * kCutWidth);
     size_t previous = 0;
     for (size_t at : ends) {
         if (at <= previous || at >= payload.size())
@@ -211,7 +225,8 @@ std::string GameProtocol::pieces(ClientSession& session, MessageReader& in) {
 }
 
 void GameProtocol::deliverChat(uint32_t from, const std::string& text) {
-    std::string message = MessageWriter(1, 5).u4(from).text(text, kChatWidth).finish();
+    std::string message =
+        MessageWriter(1, 5, kChat).number("from", from).text("text", text).finish();
     for (ClientSession* player : m_players)
         player->send("1/5 chat", message);
 }

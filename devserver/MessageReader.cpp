@@ -2,43 +2,48 @@
 
 namespace devserver {
 
-MessageReader::MessageReader(std::string_view frame) : m_frame(frame) {}
+MessageReader::MessageReader(std::string_view frame, const MessageLayout& layout)
+    : m_frame(frame), m_layout(layout) {}
 
-uint8_t MessageReader::mode() const { return static_cast<uint8_t>(m_frame[2]); }
-
-uint8_t MessageReader::action() const { return static_cast<uint8_t>(m_frame[3]); }
-
-uint8_t MessageReader::u1() { return static_cast<uint8_t>(unsignedField(1)); }
-
-uint16_t MessageReader::u2() { return static_cast<uint16_t>(unsignedField(2)); }
-
-uint32_t MessageReader::u4() { return unsignedField(4); }
-
-std::string MessageReader::text(size_t width) {
-    if (m_frame.size() - m_offset < width) {
-        m_ok = false;
-        return {};
-    }
-    std::string_view field = m_frame.substr(m_offset, width);
-    m_offset += width;
-    return std::string(field.substr(0, field.find('\0')));
+uint32_t MessageReader::number(std::string_view name) {
+    const MessageLayout::Field* found = field(name, MessageLayout::Kind::Unsigned);
+    return found ? bigEndian(m_frame.substr(kHeaderSize + found->offset, found->width)) : 0;
 }
 
-std::string_view MessageReader::rest() {
-    std::string_view all = m_frame.substr(m_offset);
-    m_offset = m_frame.size();
-    return all;
+std::string MessageReader::text(std::string_view name) {
+    const MessageLayout::Field* found = field(name, MessageLayout::Kind::Text);
+    if (!found) return {};
+    std::string_view value = m_frame.substr(kHeaderSize + found->offset, found->width);
+    return std::string(value.substr(0, value.find('\0')));
 }
 
-uint32_t MessageReader::unsignedField(size_t width) {
-    if (m_frame.size() - m_offset < width) {
-        m_ok = false;
-        return 0;
+std::string_view MessageReader::rest(std::string_view name) {
+    const MessageLayout::Field* found = field(name, MessageLayout::Kind::Rest);
+    return found ? m_frame.substr(kHeaderSize + found->offset) : std::string_view();
+}
+
+std::string MessageReader::tooShort() const {
+    return "too short (" + std::to_string(m_frame.size()) + " bytes)";
+}
+
+const MessageLayout::Field* MessageReader::field(std::string_view name, MessageLayout::Kind kind) {
+    if (!ok()) return nullptr;
+    const MessageLayout::Field* found = m_layout.find(name, kind);
+    if (!found) {
+        m_error = "no field '" + std::string(name) + "' of that kind in the layout";
+        return nullptr;
     }
+    if (m_frame.size() < kHeaderSize + found->offset + found->width) {
+        m_error = tooShort();
+        return nullptr;
+    }
+    return found;
+}
+
+uint32_t bigEndian(std::string_view bytes) {
     uint32_t value = 0;
-    for (size_t i = 0; i < width; ++i)
-        value = value << 8 | static_cast<unsigned char>(m_frame[m_offset + i]);
-    m_offset += width;
+    for (char byte : bytes)
+        value = value << 8 | static_cast<unsigned char>(byte);
     return value;
 }
 

@@ -2,28 +2,36 @@
 
 #include <utility>
 
+#include "devserver/MessageReader.h"
+
 namespace devserver {
 
-MessageWriter::MessageWriter(uint8_t mode, uint8_t action) {
-    m_frame.assign(2, '\0');
-    u1(mode).u1(action).u1(0);
+MessageWriter::MessageWriter(uint8_t mode, uint8_t action, const MessageLayout& layout)
+    : m_layout(layout), m_frame(MessageReader::kHeaderSize + layout.fixedSize(), '\0') {
+    m_frame[2] = static_cast<char>(mode);
+    m_frame[3] = static_cast<char>(action);
 }
 
-MessageWriter& MessageWriter::u1(uint8_t value) { return unsignedField(value, 1); }
-
-MessageWriter& MessageWriter::u2(uint16_t value) { return unsignedField(value, 2); }
-
-MessageWriter& MessageWriter::u4(uint32_t value) { return unsignedField(value, 4); }
-
-MessageWriter& MessageWriter::text(std::string_view text, size_t width) {
-    std::string_view kept = text.substr(0, width);
-    m_frame.append(kept);
-    m_frame.append(width - kept.size(), '\0');
+MessageWriter& MessageWriter::number(std::string_view name, uint32_t value) {
+    const MessageLayout::Field* field = m_layout.find(name, MessageLayout::Kind::Unsigned);
+    if (!field) return *this;
+    size_t at = start(*field);
+    for (size_t i = field->width; i-- > 0; value >>= 8)
+        m_frame[at + i] = static_cast<char>(value & 0xff);
     return *this;
 }
 
-MessageWriter& MessageWriter::bytes(std::string_view bytes) {
-    m_frame.append(bytes);
+MessageWriter& MessageWriter::text(std::string_view name, std::string_view text) {
+    const MessageLayout::Field* field = m_layout.find(name, MessageLayout::Kind::Text);
+    if (!field) return *this;
+    std::string value(text.substr(0, field->width));
+    value.resize(field->width, '\0');
+    m_frame.replace(start(*field), field->width, value);
+    return *this;
+}
+
+MessageWriter& MessageWriter::rest(std::string_view name, std::string_view bytes) {
+    if (m_layout.find(name, MessageLayout::Kind::Rest)) m_frame.append(bytes);
     return *this;
 }
 
@@ -34,10 +42,8 @@ std::string MessageWriter::finish() {
     return std::exchange(m_frame, std::string());
 }
 
-MessageWriter& MessageWriter::unsignedField(uint32_t value, size_t width) {
-    for (size_t i = width; i-- > 0;)
-        m_frame += static_cast<char>(value >> (8 * i) & 0xff);
-    return *this;
+size_t MessageWriter::start(const MessageLayout::Field& field) const {
+    return MessageReader::kHeaderSize + field.offset;
 }
 
 } // namespace devserver
