@@ -151,7 +151,9 @@ TEST_F(ClientDrops, ATricklingFrameIsDroppedAllTheSame) {
 // --idle-timeout is dropped; traffic either way keeps a client: the talker
 // by sending, the listener by getting its broadcasts.
 TEST_F(ClientDrops, AQuietClientIsDroppedAfterTheIdleTimeout) {
-    start({"--idle-timeout", "1"});
+    // Pauses far shorter than the limit, so a loaded machine cannot make a
+    // pause look like idleness.
+    start({"--idle-timeout", "2"});
     auto listener = connectClient();
     ASSERT_TRUE(listener->login("ears"));
     ASSERT_TRUE(listener->readFrame()); // its join
@@ -160,16 +162,16 @@ TEST_F(ClientDrops, AQuietClientIsDroppedAfterTheIdleTimeout) {
         ASSERT_TRUE(talker->send(frame(1, 4, padded("tick", 128))));
         std::optional<std::string> chat = listener->readFrame();
         ASSERT_TRUE(chat) << i;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     auto quietSince = Clock::now();
     EXPECT_TRUE(listener->closedByServer());
     EXPECT_TRUE(talker->closedByServer());
-    EXPECT_GE(Clock::now() - quietSince, std::chrono::milliseconds(800));
+    EXPECT_GE(Clock::now() - quietSince, std::chrono::milliseconds(1800));
     std::string log = server->err();
-    EXPECT_NE(log.find("mobrel-devserver: client 1: idle for 1 s, dropped\n"), std::string::npos)
+    EXPECT_NE(log.find("mobrel-devserver: client 1: idle for 2 s, dropped\n"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("mobrel-devserver: client 2: idle for 1 s, dropped\n"), std::string::npos)
+    EXPECT_NE(log.find("mobrel-devserver: client 2: idle for 2 s, dropped\n"), std::string::npos)
         << log;
     EXPECT_EQ(occurrences(log, "dropped"), 2u) << log;
 }
