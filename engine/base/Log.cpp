@@ -36,18 +36,6 @@ void log(const char* format, ...) {
     if (length >= 0) writeLine(line, static_cast<size_t>(length));
 }
 
-LogLine::LogLine() : m_enabled(isLogEnabled()) {}
-
-LogLine& LogLine::add(std::string_view text) {
-    if (!m_enabled) return *this;
-    size_t room = kMaxLogLength - m_length;
-    size_t size = text.size() < room ? text.size() : room;
-    // Not memcpy: an empty piece may have no data at all (a null pointer).
-    text.copy(m_text + m_length, size);
-    m_length += size;
-    return *this;
-}
-
 LogLine& LogLine::add(int value) {
     if (!m_enabled) return *this;
     char digits[16];
