@@ -222,20 +222,25 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
     });
 }
 
-LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments) {
+LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments,
+                                  LuaErrorDetail detail) {
     eng::LuaStack* stack = eng::LuaEngine::getInstance()->getLuaStack();
     lua_State* state = stack->getLuaState();
     int top = lua_gettop(state);
     LuaCallOutcome outcome;
+    // The handler below the function, so that one settop removes both.
+    bool traced = detail == LuaErrorDetail::kMessageAndTraceback;
+    if (traced) stack->pushTracebackHandler();
     lua_getglobal(state, name);
+    int count = static_cast<int>(arguments.size());
     if (!lua_isfunction(state, -1)) {
         outcome.error = std::string("global function '") + name + "' is not defined";
-    } else if (!lua_checkstack(state, static_cast<int>(arguments.size()))) {
+    } else if (count > LUA_MINSTACK - 2 && !lua_checkstack(state, count)) {
         outcome.error = "too many arguments";
     } else {
         for (int argument : arguments)
             lua_pushinteger(state, argument);
-        outcome.ran = stack->protectedCall(static_cast<int>(arguments.size()), 1);
+        outcome.ran = lua_pcall(state, count, 1, traced ? top + 1 : 0) == 0;
         if (!outcome.ran) {
             const char* message = lua_tostring(state, -1);
             outcome.error = message ? message : "(error object is not a string)";

@@ -56,8 +56,12 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
 // What CallLuaFunUnlogged reports back.
 struct LuaCallOutcome {
     bool ran = false;  // false: no such function, or it raised an error
-    std::string error; // why it did not run, with the script's traceback
+    std::string error; // why it did not run
 };
+
+// What the error of a failed CallLuaFunUnlogged holds. The traceback needs a
+// message handler on every call, which a call made per event can do without.
+enum class LuaErrorDetail { kMessage, kMessageAndTraceback };
 
 // The bridge for callers on per-frame paths that write their own lines (the
 // main loop's "DequeueEvent" for each event, the connection's
@@ -65,7 +69,8 @@ struct LuaCallOutcome {
 // `name` in protected mode with the integer arguments, asks for one result
 // and drops it. It writes nothing itself, neither the call line nor the
 // failure, and leaves the Lua stack as it found it. Main thread only.
-LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments);
+LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments,
+                                  LuaErrorDetail detail);
 
 // Decoders of the result word.
 float LuaWordToFloat(LuaWord word);

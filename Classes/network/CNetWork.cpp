@@ -27,7 +27,8 @@ namespace {
 // "PressNetWorkMsg"(), once per server message: no call line, a failure
 // logged with the script's traceback.
 void CallPressNetWorkMsg() {
-    LuaCallOutcome outcome = CallLuaFunUnlogged("PressNetWorkMsg", {});
+    LuaCallOutcome outcome =
+        CallLuaFunUnlogged("PressNetWorkMsg", {}, LuaErrorDetail::kMessageAndTraceback);
     if (!outcome.ran) eng::log("[LUA ERROR] %s", outcome.error.c_str());
 }
 

@@ -32,6 +32,8 @@ LuaStack::LuaStack() : m_state(luaL_newstate()) {
     tolua_open(m_state);
     installLuaModuleLoader(m_state);
     beginObjectTracking(m_state);
+    lua_pushcfunction(m_state, addTraceback);
+    m_tracebackRef = luaL_ref(m_state, LUA_REGISTRYINDEX);
 }
 
 LuaStack::~LuaStack() {
@@ -78,9 +80,11 @@ bool LuaStack::isRegisteredType(const char* typeName) {
     return registered;
 }
 
+void LuaStack::pushTracebackHandler() { lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_tracebackRef); }
+
 bool LuaStack::protectedCall(int numArgs, int numResults) {
     int functionIndex = lua_gettop(m_state) - numArgs;
-    lua_pushcfunction(m_state, addTraceback);
+    pushTracebackHandler();
     lua_insert(m_state, functionIndex);
     bool ran = lua_pcall(m_state, numArgs, numResults, functionIndex) == 0;
     lua_remove(m_state, functionIndex);

@@ -38,6 +38,10 @@ public:
     // it failed, its error message with the script's traceback does. Writes
     // nothing.
     bool protectedCall(int numArgs, int numResults);
+    // Pushes the message handler protectedCall uses (it adds the script's
+    // traceback to an error message), for callers that push the handler,
+    // the function and its arguments themselves and call lua_pcall.
+    void pushTracebackHandler();
     // Calls the function lying below the numArgs arguments on top of the
     // stack in protected mode and removes it and its arguments. Returns the
     // function's first result as an integer (a boolean gives 1 or 0), 0 when
@@ -55,6 +59,9 @@ private:
     bool isRegisteredType(const char* typeName);
 
     lua_State* m_state;
+    // The message handler of protected calls, made once: pushing a new C
+    // function per call would allocate one per call.
+    int m_tracebackRef;
 };
 
 } // namespace eng
