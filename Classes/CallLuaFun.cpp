@@ -84,8 +84,9 @@ LuaWord NeutralWord(LuaFunReturnType type) { return type == LUA_RET_NONE ? 1 : 0
 // arguments may still be in use (a text argument dropped here could be
 // collected during the call), so they are kept.
 int CallBase(lua_State* state) {
+    int top = lua_gettop(state);
     lua_Debug running;
-    if (lua_getstack(state, 0, &running)) return lua_gettop(state);
+    if (top == 0 || lua_getstack(state, 0, &running)) return top;
     lua_settop(state, 0);
     return 0;
 }
