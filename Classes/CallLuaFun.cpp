@@ -8,6 +8,7 @@
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
 #include "engine/script/LuaStackCheck.h"
+#include "engine/script/ScriptErrorCount.h"
 
 namespace {
 
@@ -75,9 +76,6 @@ LuaWord TakeTop(lua_State* state, LuaFunReturnType type) {
 // whatever the error message would convert to.
 LuaWord NeutralWord(LuaFunReturnType type) { return type == LUA_RET_NONE ? 1 : 0; }
 
-// Looks the global up, lets pushArguments push the arguments (it returns
-// their count, or -1 when they do not fit on the stack) and runs the call in
-// protected mode.
 // The stack the call starts from. Called from native code with no script
 // running, stale values are dropped first (the stack is left empty). Called
 // from inside a binding, the slots belong to the running function, whose
@@ -91,27 +89,50 @@ int CallBase(lua_State* state) {
     return 0;
 }
 
-void ReportFailure(lua_State* state, int base, const char* message) {
-    printf("error running function:%s", message ? message : "(error object is not a string)");
-    lua_settop(state, base);
+// The message a missing or uncallable global gives, naming it.
+std::string NotAFunction(lua_State* state, const char* name) {
+    return std::string("attempt to call global '") + name + "' (a " + luaL_typename(state, -1) +
+           " value)";
 }
 
+// "error running function:<message>", then the script's traceback on the
+// lines below it (the traceback handler put it behind the message).
+void ReportFailure(const std::string& error) {
+    const std::string kTraceback = "\nstack traceback:";
+    size_t traceback = error.find(kTraceback);
+    printf("error running function:%s\n", error.substr(0, traceback).c_str());
+    if (traceback != std::string::npos) printf("%s\n", error.c_str() + traceback + 1);
+    eng::countScriptError();
+}
+
+std::string ErrorText(lua_State* state) {
+    const char* message = lua_tostring(state, -1);
+    return message ? message : "(error object is not a string)";
+}
+
+// Looks the global up, lets pushArguments push the arguments (it returns
+// their count, or -1 when they do not fit on the stack) and runs the call in
+// protected mode, with the traceback handler below the function.
 template <typename PushArguments>
 LuaWord CallGlobal(const std::string& name, LuaFunReturnType type, PushArguments pushArguments) {
-    lua_State* state = EngineLuaState();
+    eng::LuaStack* stack = eng::LuaEngine::getInstance()->getLuaStack();
+    lua_State* state = stack->getLuaState();
     int base = CallBase(state);
+    stack->pushTracebackHandler();
     lua_getglobal(state, name.c_str());
-    int argumentCount = pushArguments(state);
-    LuaWord word;
-    if (argumentCount < 0) {
-        ReportFailure(state, base, "too many arguments");
-        word = NeutralWord(type);
-    } else if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, 0) != 0) {
-        ReportFailure(state, base, lua_tostring(state, -1));
-        word = NeutralWord(type);
+    LuaWord word = NeutralWord(type);
+    if (!lua_isfunction(state, -1)) {
+        ReportFailure(NotAFunction(state, name.c_str()));
     } else {
-        word = TakeTop(state, type);
+        int argumentCount = pushArguments(state);
+        if (argumentCount < 0)
+            ReportFailure("too many arguments");
+        else if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, base + 1) != 0)
+            ReportFailure(ErrorText(state));
+        else
+            word = TakeTop(state, type);
     }
+    lua_settop(state, base);
     eng::checkLuaStackTop(state, base, name.c_str());
     return word;
 }
@@ -223,30 +244,25 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
     });
 }
 
-LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments,
-                                  LuaErrorDetail detail) {
+LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments) {
     eng::LuaStack* stack = eng::LuaEngine::getInstance()->getLuaStack();
     lua_State* state = stack->getLuaState();
     int top = lua_gettop(state);
     LuaCallOutcome outcome;
-    // The handler below the function, so that one settop removes both.
-    bool traced = detail == LuaErrorDetail::kMessageAndTraceback;
-    if (traced) stack->pushTracebackHandler();
+    stack->pushTracebackHandler();
     lua_getglobal(state, name);
     int count = static_cast<int>(arguments.size());
     if (!lua_isfunction(state, -1)) {
-        outcome.error = std::string("global function '") + name + "' is not defined";
+        outcome.error = NotAFunction(state, name);
     } else if (count > LUA_MINSTACK - 2 && !lua_checkstack(state, count)) {
         outcome.error = "too many arguments";
     } else {
         for (int argument : arguments)
             lua_pushinteger(state, argument);
-        outcome.ran = lua_pcall(state, count, 1, traced ? top + 1 : 0) == 0;
-        if (!outcome.ran) {
-            const char* message = lua_tostring(state, -1);
-            outcome.error = message ? message : "(error object is not a string)";
-        }
+        outcome.ran = lua_pcall(state, count, 1, top + 1) == 0;
+        if (!outcome.ran) outcome.error = ErrorText(state);
     }
+    if (!outcome.ran) eng::countScriptError();
     lua_settop(state, top);
     eng::checkLuaStackTop(state, top, name);
     return outcome;

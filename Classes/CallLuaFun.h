@@ -32,7 +32,8 @@ LuaWord GetReturnValue(LuaFunReturnType type);
 // Calls the global Lua function `name` in protected mode with the arguments
 // given and reads its result as type asks. A failed call (missing function
 // or a script error) prints "error running function:<message>" on standard
-// output and returns a neutral word of the asked kind: 0 (the float 0.0,
+// output, then the script's traceback on the lines after it, and returns a
+// neutral word of the asked kind: 0 (the float 0.0,
 // false, null) for every kind, no string for LUA_RET_STRING, and 1 for
 // LUA_RET_NONE. Called from native code with no script running, stale values
 // are cleared from the Lua stack first and it is left empty; called from
@@ -56,12 +57,8 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
 // What CallLuaFunUnlogged reports back.
 struct LuaCallOutcome {
     bool ran = false;  // false: no such function, or it raised an error
-    std::string error; // why it did not run
+    std::string error; // why it did not run, with the script's traceback
 };
-
-// What the error of a failed CallLuaFunUnlogged holds. The traceback needs a
-// message handler on every call, which a call made per event can do without.
-enum class LuaErrorDetail { kMessage, kMessageAndTraceback };
 
 // The bridge for callers on per-frame paths that write their own lines (the
 // main loop's "DequeueEvent" for each event, the connection's
@@ -69,8 +66,7 @@ enum class LuaErrorDetail { kMessage, kMessageAndTraceback };
 // `name` in protected mode with the integer arguments, asks for one result
 // and drops it. It writes nothing itself, neither the call line nor the
 // failure, and leaves the Lua stack as it found it. Main thread only.
-LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments,
-                                  LuaErrorDetail detail);
+LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments);
 
 // Decoders of the result word.
 float LuaWordToFloat(LuaWord word);

@@ -38,7 +38,7 @@ bool IsSilentEventCode(int code) {
 // "DequeueEvent"(code), one result asked for and dropped. A failure is
 // logged rather than lost, so a script writer sees what went wrong.
 void CallScriptDequeueEvent(int code) {
-    LuaCallOutcome outcome = CallLuaFunUnlogged("DequeueEvent", {code}, LuaErrorDetail::kMessage);
+    LuaCallOutcome outcome = CallLuaFunUnlogged("DequeueEvent", {code});
     if (!outcome.ran) eng::log("[qvr]DequeueEvent(%d) failed: %s", code, outcome.error.c_str());
 }
 

@@ -42,10 +42,7 @@ int rawAdd(lua_State* state) {
 lua_State* PreparedState(Accumulator* accumulator) {
     lua_State* lua = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
     eng::registerEngineExtensions(lua);
-    tolua_module(lua, nullptr, 0);
-    tolua_beginmodule(lua, nullptr);
-    eng::registerBindingClass(lua, accumulatorClass());
-    tolua_endmodule(lua);
+    eng::registerBindingClasses(lua, {&accumulatorClass()});
     luaL_getmetatable(lua, "Accumulator");
     lua_pushliteral(lua, "rawAdd");
     lua_pushcfunction(lua, rawAdd);

@@ -299,3 +299,19 @@ function CallFunManager:getFunction(arg1) end
 ---@param arg1 integer
 ---@return integer
 function CallFunManager:getIndex(arg1) end
+
+host = {}
+--- stop after this frame; the process exits with status (default 0)
+---@param arg1 integer
+---@overload fun()
+function host.quit(arg1) end
+--- call fn(frame) at the start of every frame
+---@param arg1 function
+function host.on_frame(arg1) end
+--- the activity goes to the background before the next frame
+function host.enter_background() end
+--- the activity comes back before the next frame
+function host.enter_foreground() end
+--- "playing", "paused" or "ended"
+---@return string
+function host.music_state() end

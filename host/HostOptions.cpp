@@ -5,19 +5,31 @@
 #include <cstring>
 
 const char kHostUsage[] =
-    "usage: mobrel-run [--frames N] [--dt SECONDS] [--writable DIR] SCRIPT_ROOT\n"
+    "usage: mobrel-run [--frames N] [--dt SECONDS] [--writable DIR] [--strict] [--check-args]\n"
+    "                  SCRIPT_ROOT\n"
     "\n"
     "Boots libmobrel as the activity does, with SCRIPT_ROOT as the first search\n"
     "path, and runs frames until N frames have run or a script calls host.quit.\n"
     "The library runs in a JVM started in the process (libjvm.so of $JAVA_HOME,\n"
-    "else of the system's JDK) with the application's Java side.\n"
+    "else of the system's JDK) with the application's Java side. At exit one\n"
+    "line on standard error gives the frames run, the exit status and the number\n"
+    "of script errors.\n"
     "\n"
     "  --frames N        stop after N frames (default: run until host.quit)\n"
     "  --dt SECONDS      fixed time step of every frame (default: real elapsed\n"
     "                    time, at most 60 frames per second)\n"
     "  --writable DIR    the writable directory (default: $XDG_DATA_HOME/mobrel\n"
     "                    or ~/.local/share/mobrel), created if missing\n"
-    "  -h, --help        show this text\n";
+    "  --strict          a script error (a failed load, launch, scheduled function,\n"
+    "                    callback or call from the native side) makes the exit\n"
+    "                    status 3; the frames go on all the same\n"
+    "  --check-args      log a line for every bound call that was skipped because\n"
+    "                    an argument did not convert (function, slot, types)\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Exit status: the status given to host.quit (0 without one); 3 after a\n"
+    "script error under --strict, unless host.quit gave another non-zero status;\n"
+    "2 for a bad option, a missing script root or game config, or no JVM.\n";
 
 namespace {
 
@@ -62,6 +74,10 @@ std::string ParseHostOptions(int argc, char** argv, HostOptions& options) {
         const char* argument = argv[i];
         if (!strcmp(argument, "-h") || !strcmp(argument, "--help")) {
             options.help = true;
+        } else if (!strcmp(argument, "--strict")) {
+            options.strict = true;
+        } else if (!strcmp(argument, "--check-args")) {
+            options.checkArgs = true;
         } else if (IsOption(argument, "--frames")) {
             const char* value = OptionValue(argc, argv, i, "--frames");
             if (!value || !ParseFrameCount(value, options.frames))

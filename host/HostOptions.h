@@ -8,8 +8,14 @@ struct HostOptions {
     std::string writableDir; // empty: the per-user default
     long frames = -1;        // -1: until a script calls host.quit
     double fixedDt = -1;     // seconds per frame; -1: real elapsed time
+    bool strict = false;     // a script error makes the exit status non-zero
+    bool checkArgs = false;  // log bound calls skipped for an argument that does not convert
     bool help = false;
 };
+
+// The exit status of a --strict run that met a script error, when no
+// script chose a non-zero status of its own.
+constexpr int kScriptErrorStatus = 3;
 
 // Parses argv into options; returns "" or a one-line description of what is wrong.
 std::string ParseHostOptions(int argc, char** argv, HostOptions& options);

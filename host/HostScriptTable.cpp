@@ -1,27 +1,71 @@
 #include "host/HostScriptTable.h"
 
-#include <lua.hpp>
-
 #include "engine/platform/AudioEngine.h"
+#include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaHandlerRegistry.h"
 #include "engine/script/LuaStack.h"
 
-void HostScriptTable::install(lua_State* state) {
-    m_state = state;
-    static const luaL_Reg kFunctions[] = {{"quit", quit},
-                                          {"on_frame", onFrame},
-                                          {"enter_background", enterBackground},
-                                          {"enter_foreground", enterForeground},
-                                          {"music_state", musicState},
-                                          {nullptr, nullptr}};
-    lua_newtable(state);
-    for (const luaL_Reg* function = kFunctions; function->name; ++function) {
-        lua_pushlightuserdata(state, this);
-        lua_pushcclosure(state, function->func, 1);
-        lua_setfield(state, -2, function->name);
-    }
-    lua_setglobal(state, "host");
+namespace {
+
+HostScriptTable* g_installed = nullptr;
+
+lua_State* EngineLuaState() { return eng::LuaEngine::getInstance()->getLuaStack()->getLuaState(); }
+
+void QuitWith(int status) { g_installed->requestQuit(status); }
+void Quit() { QuitWith(0); }
+void OnFrame(eng::LuaFunction function) { g_installed->setFrameHandler(function.handler); }
+void EnterBackground() {
+    g_installed->requestLifecycleChange(HostScriptTable::LifecycleChange::Background);
+}
+void EnterForeground() {
+    g_installed->requestLifecycleChange(HostScriptTable::LifecycleChange::Foreground);
+}
+const char* MusicState() {
+    return eng::musicStateName(eng::AudioEngine::getInstance()->getBackgroundMusicState());
+}
+
+} // namespace
+
+const eng::BindingClass& HostScriptTable::binding() {
+    static const eng::BindingClass table =
+        eng::ModuleBinding("host")
+            .strictArguments()
+            .plainBindingNames()
+            .doc("The desktop host's table (mobrel-run only; a device has none).")
+            .functionWithDefaults<&Quit, &QuitWith>(
+                "quit", 0, "stop after this frame; the process exits with status (default 0)")
+            .function<&OnFrame>("on_frame", "call fn(frame) at the start of every frame")
+            .function<&EnterBackground>("enter_background",
+                                        "the activity goes to the background before the next frame")
+            .function<&EnterForeground>("enter_foreground",
+                                        "the activity comes back before the next frame")
+            .function<&MusicState>("music_state", "\"playing\", \"paused\" or \"ended\"")
+            .build();
+    return table;
+}
+
+HostScriptTable::~HostScriptTable() {
+    if (g_installed == this) g_installed = nullptr;
+}
+
+void HostScriptTable::install() {
+    g_installed = this;
+    eng::registerBindingClasses(EngineLuaState(), {&binding()});
+}
+
+void HostScriptTable::requestQuit(int status) {
+    m_exitStatus = status & 0xff;
+    m_quitRequested = true;
+}
+
+void HostScriptTable::setFrameHandler(int handler) {
+    if (m_frameHandler) eng::LuaHandlerRegistry::remove(EngineLuaState(), m_frameHandler);
+    m_frameHandler = handler;
+}
+
+void HostScriptTable::requestLifecycleChange(LifecycleChange change) {
+    m_lifecycleChanges.push_back(change);
 }
 
 std::vector<HostScriptTable::LifecycleChange> HostScriptTable::takeLifecycleChanges() {
@@ -33,41 +77,6 @@ std::vector<HostScriptTable::LifecycleChange> HostScriptTable::takeLifecycleChan
 void HostScriptTable::callFrameHandler(long frame) {
     if (!m_frameHandler) return;
     eng::LuaStack* stack = eng::LuaEngine::getInstance()->getLuaStack();
-    lua_pushinteger(m_state, frame);
+    stack->pushInt(static_cast<int>(frame));
     stack->executeFunctionByHandler(m_frameHandler, 1);
-}
-
-HostScriptTable* HostScriptTable::self(lua_State* state) {
-    return static_cast<HostScriptTable*>(lua_touserdata(state, lua_upvalueindex(1)));
-}
-
-int HostScriptTable::quit(lua_State* state) {
-    HostScriptTable* table = self(state);
-    table->m_exitStatus = static_cast<int>(luaL_optinteger(state, 1, 0)) & 0xff;
-    table->m_quitRequested = true;
-    return 0;
-}
-
-int HostScriptTable::onFrame(lua_State* state) {
-    luaL_checktype(state, 1, LUA_TFUNCTION);
-    HostScriptTable* table = self(state);
-    if (table->m_frameHandler) eng::LuaHandlerRegistry::remove(state, table->m_frameHandler);
-    table->m_frameHandler = eng::LuaHandlerRegistry::store(state, 1);
-    return 0;
-}
-
-int HostScriptTable::enterBackground(lua_State* state) {
-    self(state)->m_lifecycleChanges.push_back(LifecycleChange::Background);
-    return 0;
-}
-
-int HostScriptTable::enterForeground(lua_State* state) {
-    self(state)->m_lifecycleChanges.push_back(LifecycleChange::Foreground);
-    return 0;
-}
-
-int HostScriptTable::musicState(lua_State* state) {
-    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
-    lua_pushstring(state, eng::musicStateName(audio->getBackgroundMusicState()));
-    return 1;
 }

@@ -1,21 +1,35 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
-struct lua_State;
+namespace eng {
+struct BindingClass;
+}
 
 // The Lua table "host": what scripts and test tools ask of the desktop host.
-//   host.quit(status)        stop after this frame; the process exits with status
+//   host.quit([status])      stop after this frame; the process exits with status (default 0)
 //   host.on_frame(fn)        fn(frame number) at the start of every frame
 //   host.enter_background()  the activity goes to the background before the next frame
 //   host.enter_foreground()  the activity comes back before the next frame
 //   host.music_state()       "playing", "paused" or "ended"
+// Every slot is checked: a wrong argument is a script error.
 class HostScriptTable {
 public:
     enum class LifecycleChange { Background, Foreground };
 
-    void install(lua_State* state);
+    HostScriptTable() = default;
+    ~HostScriptTable();
+    HostScriptTable(const HostScriptTable&) = delete;
+    HostScriptTable& operator=(const HostScriptTable&) = delete;
+
+    // Registers the table on the engine's Lua state; this object answers
+    // its calls from then on. One table at a time.
+    void install();
+
+    // What the script functions ask for.
+    void requestQuit(int status);
+    void setFrameHandler(int handler);
+    void requestLifecycleChange(LifecycleChange change);
 
     bool quitRequested() const { return m_quitRequested; }
     int exitStatus() const { return m_exitStatus; }
@@ -24,15 +38,10 @@ public:
     // Calls the on_frame function, if any, with the frame number.
     void callFrameHandler(long frame);
 
-private:
-    static HostScriptTable* self(lua_State* state);
-    static int quit(lua_State* state);
-    static int onFrame(lua_State* state);
-    static int enterBackground(lua_State* state);
-    static int enterForeground(lua_State* state);
-    static int musicState(lua_State* state);
+    // The table's description, for the API reference.
+    static const eng::BindingClass& binding();
 
-    lua_State* m_state = nullptr;
+private:
     bool m_quitRequested = false;
     int m_exitStatus = 0;
     int m_frameHandler = 0;

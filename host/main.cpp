@@ -10,8 +10,10 @@
 
 #include "engine/jni/JniHelper.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
+#include "engine/script/ScriptErrorCount.h"
 #include "host/FrameClock.h"
 #include "host/HostOptions.h"
 #include "host/HostScriptTable.h"
@@ -78,14 +80,30 @@ void ApplyLifecycleChanges(HostScriptTable& host, JavaActivity& activity) {
     }
 }
 
-void RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions& options) {
+// Returns the number of frames run.
+long RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions& options) {
     FrameClock clock(options.fixedDt);
-    for (long frame = 1; !host.quitRequested() && (options.frames < 0 || frame <= options.frames);
-         ++frame) {
+    long frame = 0;
+    while (!host.quitRequested() && (options.frames < 0 || frame < options.frames)) {
+        ++frame;
         ApplyLifecycleChanges(host, activity);
         host.callFrameHandler(frame);
         activity.drawFrame(clock.nextFrame());
     }
+    return frame;
+}
+
+int ExitStatus(const HostScriptTable& host, const HostOptions& options) {
+    if (options.strict && eng::scriptErrorCount() > 0 && host.exitStatus() == 0)
+        return kScriptErrorStatus;
+    return host.exitStatus();
+}
+
+// "mobrel-run: 3 frames, exit status 0, 1 script error"
+void PrintSummary(long frames, int status) {
+    long errors = eng::scriptErrorCount();
+    fprintf(stderr, "mobrel-run: %ld frame%s, exit status %d, %ld script error%s\n", frames,
+            frames == 1 ? "" : "s", status, errors, errors == 1 ? "" : "s");
 }
 
 } // namespace
@@ -108,25 +126,28 @@ int main(int argc, char** argv) {
     if (!error.empty()) return Fail(error);
 
     // The host's table exists before the first script runs.
-    lua_State* lua = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
     HostScriptTable host;
-    host.install(lua);
+    host.install();
+    eng::setBindingArgumentReports(options.checkArgs);
 #ifdef MOBREL_HOST_INTERPRET_ONLY
     // Sanitized hosts trace every allocation with the slow unwinder (see
     // JvmSanitizerOptions.cpp). LuaJIT registers unwind tables for the code it
     // compiles, and the unwinder's first look at a new table allocates under
     // the unwinder's own lock, which that traced allocation then waits for
     // forever: such runs interpret the scripts instead.
-    luaJIT_setmode(lua, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    luaJIT_setmode(eng::LuaEngine::getInstance()->getLuaStack()->getLuaState(), 0,
+                   LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
 #endif
     JavaActivity activity;
     error = activity.open(jvm.env(), eng::FileUtils::getInstance()->getWritablePath());
     if (!error.empty()) return Fail(error);
     activity.create();
-    RunFrames(host, activity, options);
+    long frames = RunFrames(host, activity, options);
     activity.destroy();
     // The engine must not reach for the JVM while it is being destroyed.
     eng::JniHelper::setJavaVM(nullptr);
     fflush(stdout);
-    return host.exitStatus();
+    int status = ExitStatus(host, options);
+    PrintSummary(frames, status);
+    return status;
 }

@@ -13,6 +13,7 @@
 #include "Classes/lua/lua_mobrel_auto.h"
 #include "engine/script/LuaApiReference.h"
 #include "engine/script/LuaEngineBindings.h"
+#include "host/HostScriptTable.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::vector<Document> documents() {
     const auto& module = mobrelBindingClasses();
     classes.insert(classes.end(), module.begin(), module.end());
     classes.push_back(&CallFunManagerBinding());
+    classes.push_back(&HostScriptTable::binding());
     return {{"lua-api.md", eng::luaApiReference("mobrel Lua API", classes)},
             {"mobrel.d.lua", eng::luaLsStubs(classes)}};
 }

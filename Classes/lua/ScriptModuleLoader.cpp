@@ -29,7 +29,8 @@ int LoadModuleChunk(lua_State* state, const char* moduleName) {
     eng::Data data = getDataFromFile(loadPath, true, kPackedFileSizeHint);
     if (data.isNull()) {
         eng::log("can not get file data of %s", loadPath.c_str());
-        lua_pushstring(state, moduleName);
+        // require() lists what each searcher tried, one "\n\tno file" line each.
+        lua_pushfstring(state, "\n\tno file '%s' in the game's search paths", loadPath.c_str());
         return 0;
     }
     return eng::compileModuleChunk(state, moduleName, path, data);

@@ -1,7 +1,5 @@
 #include "Classes/lua/lua_mobrel_manual.h"
 
-#include <tolua++.h>
-
 #include "Classes/CallFunManager.h"
 #include "Classes/lua/MobrelBindings.h"
 
@@ -34,11 +32,7 @@ const eng::BindingClass& CallFunManagerBinding() {
 }
 
 int tolua_lua_mobrel_manual_open(lua_State* state) {
-    tolua_open(state);
-    tolua_module(state, nullptr, 0);
-    tolua_beginmodule(state, nullptr);
-    eng::registerBindingClass(state, CallFunManagerBinding());
-    tolua_endmodule(state);
+    eng::registerBindingClasses(state, {&CallFunManagerBinding()});
     return 1;
 }
 

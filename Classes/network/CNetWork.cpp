@@ -27,8 +27,7 @@ namespace {
 // "PressNetWorkMsg"(), once per server message: no call line, a failure
 // logged with the script's traceback.
 void CallPressNetWorkMsg() {
-    LuaCallOutcome outcome =
-        CallLuaFunUnlogged("PressNetWorkMsg", {}, LuaErrorDetail::kMessageAndTraceback);
+    LuaCallOutcome outcome = CallLuaFunUnlogged("PressNetWorkMsg", {});
     if (!outcome.ran) eng::log("[LUA ERROR] %s", outcome.error.c_str());
 }
 

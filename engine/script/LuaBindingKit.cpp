@@ -1,6 +1,8 @@
 #include "engine/script/LuaBindingKit.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/script/LuaStackCheck.h"
@@ -8,6 +10,8 @@
 namespace eng {
 
 namespace {
+
+bool g_reportUnreadArguments = false;
 
 const BindingClass* upvalueClass(lua_State* state) {
     return static_cast<const BindingClass*>(lua_touserdata(state, lua_upvalueindex(1)));
@@ -82,20 +86,44 @@ void raiseArgumentError(lua_State* state, const BindingOverload& form, int first
     raiseBindingError(state, "#ferror in function '%s'.", &details);
 }
 
-// The strict form: exactly the arguments of the last overload, each one
-// converting.
+// The strict form: a count some overload takes, each argument converting.
 int dispatchStrict(lua_State* state, const BindingFunction& function, void* self, int firstArgument,
                    int argc) {
-    const BindingOverload& form = function.overloads.back();
-    if (argc != form.argumentCount) {
-        raiseArgumentError(state, form, firstArgument,
-                           argc < form.argumentCount ? argc : form.argumentCount);
-        return 0;
+    for (const BindingOverload& candidate : function.overloads) {
+        if (candidate.argumentCount != argc) continue;
+        int results = candidate.invoke(state, self, firstArgument);
+        if (results < 0)
+            raiseArgumentError(state, candidate, firstArgument, unreadArgumentPosition(results));
+        return results;
     }
-    int results = form.invoke(state, self, firstArgument);
-    if (results < 0)
-        raiseArgumentError(state, form, firstArgument, unreadArgumentPosition(results));
-    return results;
+    const BindingOverload& form = function.overloads.back();
+    raiseArgumentError(state, form, firstArgument, std::min(argc, form.argumentCount));
+    return 0;
+}
+
+// "string", "number", or the script type of an object.
+std::string givenType(lua_State* state, int slot) {
+    if (lua_type(state, slot) != LUA_TUSERDATA) return luaL_typename(state, slot);
+    std::string type = tolua_typename(state, slot);
+    lua_pop(state, 1);
+    return type;
+}
+
+void reportUnreadArgument(lua_State* state, const BindingOverload& form, int firstArgument,
+                          int position) {
+    int slot = firstArgument + position;
+    std::string given = givenType(state, slot);
+    LogLine()
+        .add("[qvr]")
+        .add(lua_tostring(state, lua_upvalueindex(3)))
+        .add(": argument #")
+        .add(slot)
+        .add(" is ")
+        .add(given)
+        .add(", ")
+        .add(form.argumentType(position))
+        .add(" expected; not called")
+        .write();
 }
 
 int dispatchByCount(lua_State* state, const BindingClass& owner, const BindingFunction& function,
@@ -103,7 +131,10 @@ int dispatchByCount(lua_State* state, const BindingClass& owner, const BindingFu
     for (const BindingOverload& candidate : function.overloads) {
         if (candidate.argumentCount != argc) continue;
         int results = candidate.invoke(state, self, firstArgument);
-        return results < 0 ? 0 : results;
+        if (results >= 0) return results;
+        if (g_reportUnreadArguments)
+            reportUnreadArgument(state, candidate, firstArgument, unreadArgumentPosition(results));
+        return 0;
     }
     logWrongCount(owner, function, argc);
     return 0;
@@ -138,6 +169,8 @@ void registerFunctions(lua_State* state, const BindingClass& owner) {
 
 } // namespace
 
+void setBindingArgumentReports(bool on) { g_reportUnreadArguments = on; }
+
 void registerBindingClass(lua_State* state, const BindingClass& bindingClass) {
     if (!bindingClass.moduleName.empty()) {
         tolua_module(state, bindingClass.moduleName.c_str(), 0);
@@ -161,6 +194,15 @@ void registerBindingClass(lua_State* state, const BindingClass& bindingClass) {
     registerFunctions(state, bindingClass);
     tolua_endmodule(state);
     if (!bindingClass.moduleName.empty()) tolua_endmodule(state);
+}
+
+void registerBindingClasses(lua_State* state, const std::vector<const BindingClass*>& classes) {
+    tolua_open(state);
+    tolua_module(state, nullptr, 0);
+    tolua_beginmodule(state, nullptr);
+    for (const BindingClass* bindingClass : classes)
+        registerBindingClass(state, *bindingClass);
+    tolua_endmodule(state);
 }
 
 } // namespace eng

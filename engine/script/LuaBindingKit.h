@@ -30,8 +30,8 @@
 // <binding> is the prefix, the class and the function: lua_mobrel_CMsg_WriteInt.
 //
 // A class with strict arguments instead raises "#ferror in function
-// '<binding>'." with the details for a wrong count or a value that does not
-// convert, as hand-written bindings that test every slot do.
+// '<binding>'." with the details for a count no overload takes or a value
+// that does not convert, as hand-written bindings that test every slot do.
 //
 // Script errors are raised before any native value with a destructor exists.
 
@@ -103,9 +103,21 @@ struct BindingClass {
     }
 };
 
-// Registers the class in its module (the global module must be open with
-// tolua_beginmodule(state, nullptr)) and records its type associations. The
-// class must stay alive and unchanged for the life of the state.
+// Off by default: an argument that does not convert then writes one engine
+// log line naming the binding, the argument's slot and the types expected
+// and given ("[qvr]lua_mobrel_CMsg_WriteInt: argument #2 is string, integer
+// expected; not called"), so a script writer sees why nothing happened. A
+// strict class raises its error instead, as always.
+void setBindingArgumentReports(bool on);
+
+// Registers the classes, in order, each in its module below the global table
+// (opening the binding layer first if needed) and records their type
+// associations. The classes must stay alive and unchanged for the life of
+// the state.
+void registerBindingClasses(lua_State* state, const std::vector<const BindingClass*>& classes);
+
+// The same for one class, with the global module already open
+// (tolua_beginmodule(state, nullptr)).
 //
 // Objects travel as the address of their own class, so the bases whose
 // functions a class inherits must start at the same address (the engine
@@ -257,6 +269,17 @@ public:
         m_class.doc = std::move(text);
         return self();
     }
+    // Every slot checked: a wrong count or a value that does not convert
+    // raises the binding error.
+    Builder& strictArguments() {
+        m_class.strictArguments = true;
+        return self();
+    }
+    // Error messages name the function alone ("setFunction").
+    Builder& plainBindingNames() {
+        m_class.plainBindingNames = true;
+        return self();
+    }
     // Builder::function<Functions...>, for a native function whose last
     // overload has default arguments: the wrong-count line names its
     // requiredCount.
@@ -299,15 +322,6 @@ public:
         m_class.baseType = std::move(baseType);
         return *this;
     }
-    ClassBinding& strictArguments() {
-        m_class.strictArguments = true;
-        return *this;
-    }
-    ClassBinding& plainBindingNames() {
-        m_class.plainBindingNames = true;
-        return *this;
-    }
-
     // A function whose overloads are Functions..., in order: all member
     // functions (an object function) or all plain ones (a class function).
     // The wrong-count line names the argument count of the last one.

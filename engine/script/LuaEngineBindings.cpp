@@ -156,12 +156,7 @@ const std::vector<const BindingClass*>& engineBindingClasses() {
 }
 
 void registerEngineExtensions(lua_State* state) {
-    tolua_open(state);
-    tolua_module(state, nullptr, 0);
-    tolua_beginmodule(state, nullptr);
-    for (const BindingClass* bindingClass : engineBindingClasses())
-        registerBindingClass(state, *bindingClass);
-    tolua_endmodule(state);
+    registerBindingClasses(state, engineBindingClasses());
 }
 
 void registerEngineManualBindings(lua_State* state) {

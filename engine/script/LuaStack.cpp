@@ -8,6 +8,7 @@
 #include "engine/script/LuaModuleLoader.h"
 #include "engine/script/LuaObjectPush.h"
 #include "engine/script/LuaStackCheck.h"
+#include "engine/script/ScriptErrorCount.h"
 
 namespace eng {
 
@@ -17,6 +18,12 @@ int addTraceback(lua_State* state) {
     const char* message = lua_tostring(state, 1);
     luaL_traceback(state, state, message ? message : "(error object is not a string)", 1);
     return 1;
+}
+
+// "[LUA ERROR] <message and traceback>", one script error more.
+void reportError(const char* message) {
+    log("[LUA ERROR] %s", message ? message : "(error object is not a string)");
+    countScriptError();
 }
 
 int firstResultAsInt(lua_State* state) {
@@ -95,6 +102,7 @@ int LuaStack::executeFunction(int numArgs) {
     int functionIndex = lua_gettop(m_state) - numArgs;
     if (!lua_isfunction(m_state, functionIndex)) {
         log("[LUA ERROR] value at stack [%d] is not a function", functionIndex);
+        countScriptError();
         lua_pop(m_state, numArgs + 1);
         return 0;
     }
@@ -102,7 +110,7 @@ int LuaStack::executeFunction(int numArgs) {
     if (protectedCall(numArgs, 1))
         result = firstResultAsInt(m_state);
     else
-        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        reportError(lua_tostring(m_state, -1));
     lua_pop(m_state, 1); // the result or the error
     checkLuaStackTop(m_state, functionIndex - 1, "LuaStack::executeFunction");
     return result;
@@ -119,7 +127,7 @@ int LuaStack::executeFunctionByHandler(int handler, int numArgs) {
 
 int LuaStack::executeString(const char* code) {
     if (luaL_loadstring(m_state, code) != 0) {
-        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        reportError(lua_tostring(m_state, -1));
         lua_pop(m_state, 1);
         return 0;
     }
@@ -132,7 +140,7 @@ int LuaStack::executeScriptFile(const char* moduleName) {
     lua_pushstring(m_state, moduleName);
     bool loaded = protectedCall(1, 0);
     if (!loaded) {
-        log("[LUA ERROR] %s", lua_tostring(m_state, -1));
+        reportError(lua_tostring(m_state, -1));
         lua_pop(m_state, 1);
     }
     checkLuaStackTop(m_state, top, moduleName);

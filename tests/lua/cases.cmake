@@ -4,7 +4,9 @@ mobrel_add_lua_test(custom_events ROOT ${CASES}/events ARGS --dt 0.016 --frames 
   EXPECT "[qvr]Call lua fun:create_exit_dialog" "exit dialog 1" "exit dialogs: 1"
   ABSENT "exit dialog 2" "[qvr] stop loading" "DequeueEvent")
 mobrel_add_lua_test(launch_error ROOT ${CASES}/launch_error ARGS --dt 0.016 --frames 3
-  EXPECT "[qvr]Call lua fun:launch" "error running function:" "launch failed on purpose"
+  EXPECT "[qvr]Call lua fun:launch" "error running function:"
+         "publicscript/gameconfig.lua:4: launch failed on purpose\nstack traceback:"
+         "publicscript/gameconfig.lua:4: in function <publicscript/gameconfig.lua:2>"
          "frame 1" "frame 2" "frame 3"
   ABSENT "frame 4")
 mobrel_add_lua_test(error_log ROOT ${CASES}/error_log ARGS --frames 1
@@ -66,3 +68,30 @@ mobrel_add_lua_test(network_compressed ROOT ${CASES}/network GAME_SERVER ENV MOB
 mobrel_add_lua_test(network_connection ROOT ${CASES}/network GAME_SERVER ENV MOBREL_CASE=connection
   EXPECT "[qvr]SendRequest error: a request holds 0 to 65535 bytes, refused" "connection ok"
   ABSENT "FAIL")
+
+# Script errors of every kind reach the summary line; --strict turns them into
+# exit status 3, without it the run ends as the scripts say.
+set(script_error_kinds load launch scheduled callback bridge)
+set(script_error_texts
+  "error loading module publicscript.broken from file publicscript/broken.lua"
+  "publicscript/gameconfig.lua:24: launch failed on purpose"
+  "publicscript/gameconfig.lua:18: scheduled function failed on purpose"
+  "publicscript/gameconfig.lua:11: callback failed on purpose"
+  "attempt to call global 'create_exit_dialog' (a nil value)")
+foreach(kind text IN ZIP_LISTS script_error_kinds script_error_texts)
+  mobrel_add_lua_test(strict_${kind}_error ROOT ${CASES}/script_errors ENV MOBREL_TEST_ERROR=${kind}
+    ARGS --strict --dt 0.016 --frames 10 STATUS 3
+    EXPECT "${text}" "mobrel-run: 2 frames, exit status 3, 1 script error\n")
+endforeach()
+mobrel_add_lua_test(script_errors_without_strict ROOT ${CASES}/script_errors
+  ENV MOBREL_TEST_ERROR=all ARGS --dt 0.016 --frames 10
+  EXPECT "stack traceback:" "mobrel-run: 2 frames, exit status 0, 5 script errors\n")
+mobrel_add_lua_test(strict_clean_run ROOT ${CASES}/script_errors ARGS --strict --dt 0.016 --frames 10
+  EXPECT "mobrel-run: 2 frames, exit status 0, 0 script errors\n")
+# A call skipped for an argument that does not convert is named only with
+# --check-args.
+mobrel_add_lua_test(check_args ROOT ${CASES}/script_errors ENV MOBREL_TEST_ERROR=args
+  ARGS --check-args --dt 0.016 --frames 10
+  EXPECT "[qvr]lua_mobrel_CMsg_WriteInt: argument #2 is string, integer expected; not called")
+mobrel_add_lua_test(unchecked_args ROOT ${CASES}/script_errors ENV MOBREL_TEST_ERROR=args
+  ARGS --dt 0.016 --frames 10 EXPECT "exit status 0" ABSENT "not called")

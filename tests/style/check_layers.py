@@ -28,7 +28,9 @@ LAYERS = [
     "Classes",
 ]
 
-# Programs on top of the library: each sees every layer and itself.
+# Programs on top of the library, lowest first: each sees every layer, itself
+# and the programs below it (the API reference tool describes the host's
+# script table).
 PROGRAMS = ["host", "tools"]
 
 # What a layer may include besides itself, where the order alone is too
@@ -71,6 +73,8 @@ def allowed(own, target):
         return True
     if own in ONLY:
         return target in ONLY[own]
+    if own in PROGRAMS and target in PROGRAMS:
+        return PROGRAMS.index(target) < PROGRAMS.index(own)
     if target in PROGRAMS or target in FREE or target == "devserver":
         return False
     if own in PROGRAMS:

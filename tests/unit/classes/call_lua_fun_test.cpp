@@ -166,16 +166,30 @@ TEST_F(CallLuaFunTest, LengthOfATableIsTheLengthOperator) {
     EXPECT_EQ(CallLuaFun("f", LUA_RET_LENGTH), 40);
 }
 
-TEST_F(CallLuaFunTest, UndefinedGlobalPrintsTheErrorWithoutNewline) {
+// The error line names the missing function and ends its line, so what is
+// written next starts a line of its own.
+TEST_F(CallLuaFunTest, UndefinedGlobalIsNamedInTheErrorLine) {
     LuaWord word = 0;
     std::string text = StdoutOf([&] { word = CallLuaFun("no_such_function", LUA_RET_NONE); });
     EXPECT_EQ(word, 1);
-    const std::string logLine = "[qvr]Call lua fun:no_such_function\n";
-    ASSERT_EQ(text.compare(0, logLine.size(), logLine), 0) << text;
-    std::string error = text.substr(logLine.size());
-    EXPECT_EQ(error.rfind("error running function:", 0), 0u) << error;
-    EXPECT_NE(error.find("nil"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(text, "[qvr]Call lua fun:no_such_function\n"
+                    "error running function:attempt to call global 'no_such_function' (a nil "
+                    "value)\n");
+    EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+// A script error is the fixed line with the message, then the traceback with
+// file:line for the Lua frames.
+TEST_F(CallLuaFunTest, ScriptErrorsComeWithTheirTraceback) {
+    Run("function inner() error('deep failure') end\n"
+        "function outer() inner() end");
+    std::string text = StdoutOf([&] { CallLuaFun("outer", LUA_RET_NONE); });
+    const std::string line = "error running function:[string \"function inner() error('deep "
+                             "failure') end...\"]:1: deep failure\nstack traceback:\n";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_NE(text.find("]:1: in function 'inner'"), std::string::npos) << text;
+    EXPECT_NE(text.find("]:2: in function <"), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(lua_gettop(L()), 0);
 }
 
@@ -359,7 +373,7 @@ TEST_F(CallLuaFunTest, VectorBeyondTheStackLimitFailsWithoutCalling) {
     std::string log = StdoutOf([&] { word = CallLuaFun("record", LUA_RET_STRING, tooMany); });
     EXPECT_EQ(word, 0);
     EXPECT_EQ(log, "[qvr]Call lua fun:record(string array)\n[qvr] arrlen size 100000\n"
-                   "error running function:too many arguments");
+                   "error running function:too many arguments\n");
     EXPECT_EQ(GlobalText("args"), "<not text>");
     EXPECT_EQ(lua_gettop(L()), 0);
 }

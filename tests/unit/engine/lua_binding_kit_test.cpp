@@ -148,12 +148,8 @@ protected:
     void SetUp() override {
         L = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
         eng::registerEngineExtensions(L);
-        tolua_module(L, nullptr, 0);
-        tolua_beginmodule(L, nullptr);
-        for (const BindingClass* binding : {&counterClass(), &loudClass(), &plainClass(),
-                                            &mathModule(), &strictClass(), &leakyClass()})
-            eng::registerBindingClass(L, *binding);
-        tolua_endmodule(L);
+        eng::registerBindingClasses(L, {&counterClass(), &loudClass(), &plainClass(), &mathModule(),
+                                        &strictClass(), &leakyClass()});
         g_counterDestroyed = g_plainDestroyed = 0;
     }
     void TearDown() override {
