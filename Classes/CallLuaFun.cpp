@@ -110,6 +110,17 @@ std::string ErrorText(lua_State* state) {
     return message ? message : "(error object is not a string)";
 }
 
+// Why the call of the global failed: the error on top of the stack, or,
+// when the global is no function, that (looked at only once a call failed,
+// so that a call that runs pays nothing for it).
+std::string FailureText(lua_State* state, const char* name) {
+    lua_getglobal(state, name);
+    bool callable = lua_isfunction(state, -1);
+    std::string text = callable ? "" : NotAFunction(state, name);
+    lua_pop(state, 1);
+    return callable ? ErrorText(state) : text;
+}
+
 // Looks the global up, lets pushArguments push the arguments (it returns
 // their count, or -1 when they do not fit on the stack) and runs the call in
 // protected mode, with the traceback handler below the function.
@@ -120,18 +131,14 @@ LuaWord CallGlobal(const std::string& name, LuaFunReturnType type, PushArguments
     int base = CallBase(state);
     stack->pushTracebackHandler();
     lua_getglobal(state, name.c_str());
+    int argumentCount = pushArguments(state);
     LuaWord word = NeutralWord(type);
-    if (!lua_isfunction(state, -1)) {
-        ReportFailure(NotAFunction(state, name.c_str()));
-    } else {
-        int argumentCount = pushArguments(state);
-        if (argumentCount < 0)
-            ReportFailure("too many arguments");
-        else if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, base + 1) != 0)
-            ReportFailure(ErrorText(state));
-        else
-            word = TakeTop(state, type);
-    }
+    if (argumentCount < 0)
+        ReportFailure("too many arguments");
+    else if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, base + 1) == 0)
+        word = TakeTop(state, type);
+    else
+        ReportFailure(FailureText(state, name.c_str()));
     lua_settop(state, base);
     eng::checkLuaStackTop(state, base, name.c_str());
     return word;
@@ -252,15 +259,13 @@ LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> a
     stack->pushTracebackHandler();
     lua_getglobal(state, name);
     int count = static_cast<int>(arguments.size());
-    if (!lua_isfunction(state, -1)) {
-        outcome.error = NotAFunction(state, name);
-    } else if (count > LUA_MINSTACK - 2 && !lua_checkstack(state, count)) {
+    if (count > LUA_MINSTACK - 2 && !lua_checkstack(state, count)) {
         outcome.error = "too many arguments";
     } else {
         for (int argument : arguments)
             lua_pushinteger(state, argument);
         outcome.ran = lua_pcall(state, count, 1, top + 1) == 0;
-        if (!outcome.ran) outcome.error = ErrorText(state);
+        if (!outcome.ran) outcome.error = FailureText(state, name);
     }
     if (!outcome.ran) eng::countScriptError();
     lua_settop(state, top);
