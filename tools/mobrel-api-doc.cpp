@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,14 +12,18 @@
 #include "engine/script/LuaApiReference.h"
 #include "engine/script/LuaEngineBindings.h"
 #include "host/HostScriptTable.h"
+#include "tools/WholeFile.h"
 
 namespace {
 
 const char kUsage[] = "usage: mobrel-api-doc [--check] DOCS_DIR\n"
                       "\n"
                       "Writes DOCS_DIR/lua-api.md and DOCS_DIR/mobrel.d.lua from the binding\n"
-                      "tables compiled into libmobrel. With --check nothing is written: the exit\n"
-                      "status is 1 when either file differs from what would be written.\n";
+                      "tables compiled into libmobrel. With --check nothing is written: both\n"
+                      "files are compared with what would be written.\n"
+                      "\n"
+                      "Exit status: 0 written (with --check: both current), 1 a file is stale\n"
+                      "or cannot be read (--check) or cannot be written, 2 usage error.\n";
 
 struct Document {
     std::string fileName;
@@ -38,27 +40,16 @@ std::vector<Document> documents() {
             {"mobrel.d.lua", eng::luaLsStubs(classes)}};
 }
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return true;
-}
-
-bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 int check(const std::string& dir) {
     int status = 0;
     for (const Document& document : documents()) {
         std::string path = dir + "/" + document.fileName;
         std::string current;
-        if (!readFile(path, current) || current != document.text) {
+        std::string error;
+        if (!tools::readWholeFile(path, current, error)) {
+            fprintf(stderr, "mobrel-api-doc: cannot read %s: %s\n", path.c_str(), error.c_str());
+            status = 1;
+        } else if (current != document.text) {
             fprintf(stderr, "mobrel-api-doc: %s is stale: run mobrel-api-doc %s\n", path.c_str(),
                     dir.c_str());
             status = 1;
@@ -70,8 +61,9 @@ int check(const std::string& dir) {
 int write(const std::string& dir) {
     for (const Document& document : documents()) {
         std::string path = dir + "/" + document.fileName;
-        if (!writeFile(path, document.text)) {
-            fprintf(stderr, "mobrel-api-doc: cannot write %s\n", path.c_str());
+        std::string error;
+        if (!tools::writeWholeFile(path, document.text, error)) {
+            fprintf(stderr, "mobrel-api-doc: cannot write %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
         printf("wrote %s\n", path.c_str());

@@ -1,15 +1,17 @@
 // mobrel-pack: packs the game's scripts and data files into the form the
 // loader unpacks, unpacks them again, and prints the format's keys.
-#include <algorithm>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Classes/PackedData.h"
+#include "tools/SourceTree.h"
+#include "tools/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +29,24 @@ const char kUsage[] =
     "unpack     unpacks one file (keyed by its name as given) into the file OUT,\n"
     "           or every file under DIR into the directory OUT; plain files are copied\n"
     "key        prints the key of NAME as 8 hex digits, K[0] first\n"
-    "constants  prints the format's constants\n";
+    "constants  prints the format's constants\n"
+    "\n"
+    "Symlinks are followed. Each entry that cannot be taken (a dangling symlink,\n"
+    "a file that cannot be read, a FIFO, a directory that cannot be listed) is\n"
+    "one line on standard error, and the other files are still done.\n"
+    "\n"
+    "Exit status: 0 every file done, 1 a file or directory could not be read,\n"
+    "converted or written, 2 usage error.\n";
 
 // Progress lines are written every this many files, and after the last.
 constexpr size_t kProgressStep = 100;
+// The largest content encodeFileData packs; it gives "" for more.
+constexpr size_t kLargestPackable = (size_t{1} << 31) - 1;
+
+void Report(const std::string& message) { fprintf(stderr, "mobrel-pack: %s\n", message.c_str()); }
 
 int Fail(const std::string& message) {
-    fprintf(stderr, "mobrel-pack: %s\n", message.c_str());
+    Report(message);
     return 1;
 }
 
@@ -42,32 +55,24 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-bool ReadFile(const fs::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Why path is not a directory to read, or "" when it is one.
+std::string NotADirectory(const fs::path& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return "cannot read " + Quoted(path) + ": " + strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return Quoted(path) + " is not a directory";
+    return "";
 }
 
-bool WriteFile(const fs::path& path, const std::string& bytes) {
-    std::error_code error;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
-// The files under root, as paths relative to it with '/' separators, sorted.
-bool ListFiles(const fs::path& root, std::vector<std::string>& names, std::string& error) {
+bool CreateDirectories(const fs::path& path, std::string& error) {
     std::error_code code;
-    fs::recursive_directory_iterator it(root, code), end;
-    for (; !code && it != end; it.increment(code))
-        if (it->is_regular_file())
-            names.push_back(it->path().lexically_relative(root).generic_string());
-    if (code) error = root.string() + ": " + code.message();
-    std::sort(names.begin(), names.end());
-    return !code;
+    fs::create_directories(path, code);
+    if (!code && fs::is_directory(path, code)) return true;
+    error = "cannot create " + Quoted(path) + ": " +
+            (code ? code.message() : std::string(strerror(ENOTDIR)));
+    return false;
 }
 
 void ShowProgress(const char* verb, size_t done, size_t total) {
@@ -75,43 +80,64 @@ void ShowProgress(const char* verb, size_t done, size_t total) {
         fprintf(stderr, "mobrel-pack: %s %zu/%zu files\n", verb, done, total);
 }
 
-// Turns the bytes of one file named name into what is written.
-using Transform = bool (*)(const std::string& name, std::string& bytes, bool gzip);
+// Turns the bytes of one file named name into what is written; false with
+// the reason in error.
+using Transform = bool (*)(const std::string& name, std::string& bytes, bool gzip,
+                           std::string& error);
 
-bool PackBytes(const std::string& name, std::string& bytes, bool gzip) {
+bool PackBytes(const std::string& name, std::string& bytes, bool gzip, std::string& error) {
+    size_t size = bytes.size();
     bytes = encodeFileData(name.c_str(), bytes, gzip);
-    return !bytes.empty();
+    if (!bytes.empty()) return true;
+    error = size > kLargestPackable ? "the file passes 2 GiB" : "zlib could not compress it";
+    return false;
 }
 
-bool UnpackBytes(const std::string& name, std::string& bytes, bool) {
-    return unpackFileData(name.c_str(), bytes);
+bool UnpackBytes(const std::string& name, std::string& bytes, bool, std::string& error) {
+    if (unpackFileData(name.c_str(), bytes)) return true;
+    error =
+        "its stream does not inflate (damaged, or packed under a name other than '" + name + "')";
+    return false;
 }
 
-int TransformFile(const fs::path& in, const fs::path& out, const std::string& name,
-                  Transform transform, bool gzip) {
+// One line, and false, when the file cannot be read, converted or written.
+bool TransformFile(const fs::path& in, const fs::path& out, const std::string& name,
+                   Transform transform, bool gzip) {
     std::string bytes;
-    if (!ReadFile(in, bytes)) return Fail("cannot read " + in.string());
-    if (!transform(name, bytes, gzip)) return Fail("cannot convert " + in.string());
-    if (!WriteFile(out, bytes)) return Fail("cannot write " + out.string());
-    return 0;
+    std::string error;
+    if (!tools::readWholeFile(in, bytes, error))
+        Report("cannot read " + Quoted(in) + ": " + error);
+    else if (!transform(name, bytes, gzip, error))
+        Report("cannot convert " + Quoted(in) + ": " + error);
+    else if (out.has_parent_path() && !CreateDirectories(out.parent_path(), error))
+        Report(error);
+    else if (!tools::writeWholeFile(out, bytes, error))
+        Report("cannot write " + Quoted(out) + ": " + error);
+    else
+        return true;
+    return false;
 }
 
+// Every file of the tree is done even when some fail: one run shows all
+// that needs mending.
 int TransformTree(const fs::path& source, const fs::path& target, const char* verb,
                   Transform transform, bool gzip) {
-    if (!fs::is_directory(source)) return Fail(source.string() + " is not a directory");
-    std::vector<std::string> names;
-    std::string error;
-    if (!ListFiles(source, names, error)) return Fail(error);
-    std::error_code code;
-    fs::create_directories(target, code);
-    if (!fs::is_directory(target)) return Fail("cannot create " + target.string());
+    std::string error = NotADirectory(source);
+    if (!error.empty()) return Fail(error);
+    tools::SourceTree tree(source);
+    if (!CreateDirectories(target, error)) return Fail(error);
+    for (const std::string& problem : tree.problems())
+        Report(problem);
+    const std::vector<std::string>& names = tree.files();
+    size_t failed = tree.problems().size();
     for (size_t i = 0; i < names.size(); ++i) {
-        if (int status =
-                TransformFile(source / names[i], target / names[i], names[i], transform, gzip))
-            return status;
+        if (!TransformFile(source / names[i], target / names[i], names[i], transform, gzip))
+            ++failed;
         ShowProgress(verb, i + 1, names.size());
     }
-    return 0;
+    if (failed == 0) return 0;
+    return Fail(std::to_string(failed) + " of " +
+                std::to_string(names.size() + tree.problems().size()) + " entries not " + verb);
 }
 
 int Pack(std::vector<std::string> arguments) {
@@ -123,9 +149,9 @@ int Pack(std::vector<std::string> arguments) {
 
 int Unpack(const std::vector<std::string>& arguments) {
     if (arguments.size() != 2) return UsageError("unpack needs FILE|DIR and OUT");
-    if (fs::is_directory(arguments[0]))
+    if (NotADirectory(arguments[0]).empty())
         return TransformTree(arguments[0], arguments[1], "unpacked", UnpackBytes, false);
-    return TransformFile(arguments[0], arguments[1], arguments[0], UnpackBytes, false);
+    return TransformFile(arguments[0], arguments[1], arguments[0], UnpackBytes, false) ? 0 : 1;
 }
 
 int Key(const std::vector<std::string>& arguments) {
