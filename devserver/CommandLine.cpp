@@ -146,8 +146,9 @@ const char* CommandLine::usage() {
            "Seconds may have up to 3 decimals (0.25). Each dropped client is one log line.\n"
            "Without a command the server runs until SIGINT or SIGTERM; with one, those\n"
            "signals go to the command and the server stops when it ends.\n"
-           "Exit status: 0 stopped by a signal, 1 cannot listen, 2 bad options,\n"
-           "127 the command cannot be started, otherwise the command's status.\n";
+           "Exit status: 0 stopped by a signal (or --help), 1 cannot listen, write the\n"
+           "port file or wait for events, 2 bad options, 127 the command cannot be\n"
+           "started, otherwise the command's status (128 + the signal that killed it).\n";
 }
 
 } // namespace devserver

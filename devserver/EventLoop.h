@@ -34,7 +34,8 @@ public:
     // Drops a timer that has not fired yet; unknown ids are ignored.
     void cancel(TimerId id);
 
-    // Dispatches events until stop() is called. False when poll() fails.
+    // Dispatches events until stop() is called. False when poll() fails, errno
+    // telling why.
     bool run();
     // Makes run() return after the current dispatch round.
     void stop() { m_stopping = true; }

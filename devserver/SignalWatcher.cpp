@@ -27,7 +27,10 @@ SignalWatcher::SignalWatcher(EventLoop& loop, std::vector<int> signals,
                              std::function<void(int)> onSignal)
     : m_loop(loop), m_signals(std::move(signals)), m_onSignal(std::move(onSignal)) {
     int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        m_failure = errno;
+        return;
+    }
     m_readFd = fds[0];
     g_writeFd = fds[1];
     struct sigaction action {};

@@ -15,13 +15,15 @@ namespace devserver {
 class SignalWatcher {
 public:
     // Calls onSignal(number) from the loop for each signal of signals that
-    // arrives. False from ok() when the pipe could not be made.
+    // arrives. False from ok() when the pipe could not be made, with the
+    // errno value of why in failure().
     SignalWatcher(EventLoop& loop, std::vector<int> signals, std::function<void(int)> onSignal);
     ~SignalWatcher();
     SignalWatcher(const SignalWatcher&) = delete;
     SignalWatcher& operator=(const SignalWatcher&) = delete;
 
     bool ok() const { return m_readFd >= 0; }
+    int failure() const { return m_failure; }
 
 private:
     void drain();
@@ -30,6 +32,7 @@ private:
     std::vector<int> m_signals;
     std::function<void(int)> m_onSignal;
     int m_readFd = -1;
+    int m_failure = 0;
 };
 
 } // namespace devserver

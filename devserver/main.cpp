@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "devserver/ChildProcess.h"
@@ -18,19 +20,29 @@ using namespace devserver;
 
 namespace {
 
-constexpr int kExitCannotListen = 1;
+constexpr int kExitCannotServe = 1;
 constexpr int kExitBadOptions = 2;
 constexpr int kExitCannotStart = 127;
+
+// False with errno telling why.
+bool writeLine(const std::string& path, const std::string& line) {
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    bool written = std::fputs(line.c_str(), file) >= 0;
+    int reason = errno;
+    bool closed = std::fclose(file) == 0;
+    if (!written) errno = reason;
+    return written && closed;
+}
 
 // Written to a temporary name first, so a reader never sees half a port.
 bool writePortFile(const std::string& path, uint16_t port, std::string& error) {
     std::string temporary = path + ".tmp." + std::to_string(getpid());
-    FILE* file = std::fopen(temporary.c_str(), "w");
-    bool written = file && std::fprintf(file, "%u\n", unsigned{port}) > 0;
-    if (file && std::fclose(file) != 0) written = false;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (writeLine(temporary, std::to_string(port) + "\n") &&
+        std::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    error = "cannot write the port file " + path + ": " + strerror(errno);
     std::remove(temporary.c_str());
-    error = "cannot write the port file " + path;
     return false;
 }
 
@@ -39,13 +51,22 @@ void announce(const std::string& text) {
     std::fflush(stdout);
 }
 
+bool signalsWatched(const SignalWatcher& signals) {
+    if (!signals.ok())
+        logLine("cannot watch for signals: " + std::string(strerror(signals.failure())));
+    return signals.ok();
+}
+
+bool runLoop(EventLoop& loop) {
+    if (loop.run()) return true;
+    logLine("cannot wait for events: " + std::string(strerror(errno)));
+    return false;
+}
+
 int serveUntilSignal(EventLoop& loop) {
     SignalWatcher signals(loop, {SIGINT, SIGTERM}, [&loop](int) { loop.stop(); });
-    if (!signals.ok()) {
-        logLine("cannot watch for signals");
-        return 1;
-    }
-    return loop.run() ? 0 : 1;
+    if (!signalsWatched(signals)) return kExitCannotServe;
+    return runLoop(loop) ? 0 : kExitCannotServe;
 }
 
 // Serves while the command runs; a stop signal is passed on to it.
@@ -57,10 +78,7 @@ int serveCommand(EventLoop& loop, const std::vector<std::string>& command, uint1
         else if (child.reap())
             loop.stop();
     });
-    if (!signals.ok()) {
-        logLine("cannot watch for signals");
-        return 1;
-    }
+    if (!signalsWatched(signals)) return kExitCannotServe;
     std::string error;
     if (!child.start(
             command,
@@ -69,7 +87,7 @@ int serveCommand(EventLoop& loop, const std::vector<std::string>& command, uint1
         logLine(error);
         return kExitCannotStart;
     }
-    if (!loop.run()) return 1;
+    if (!runLoop(loop)) return kExitCannotServe;
     return child.exitStatus();
 }
 
@@ -92,11 +110,11 @@ int main(int argc, char** argv) {
     GameServer server(loop, options.limits);
     if (!server.listen(options.port, error)) {
         logLine(error);
-        return kExitCannotListen;
+        return kExitCannotServe;
     }
     if (!options.portFile.empty() && !writePortFile(options.portFile, server.port(), error)) {
         logLine(error);
-        return kExitCannotListen;
+        return kExitCannotServe;
     }
     announce("game server on 127.0.0.1:" + std::to_string(server.port()));
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <regex>
 
@@ -145,6 +147,25 @@ TEST(CommandLine, PortInUseExits1) {
     EXPECT_EQ(second.err(), "mobrel-devserver: cannot listen on 127.0.0.1:" + std::to_string(port) +
                                 ": Address already in use\n");
     EXPECT_EQ(second.out(), "");
+}
+
+// A port file that cannot be written: one line with the system's reason,
+// exit 1, and no start-up line, so nothing waits on a server that is gone.
+TEST(CommandLine, UnwritablePortFileExits1WithTheReason) {
+    mobrel_test::TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("taken").c_str(), 0700), 0);
+    struct Case {
+        std::string portFile;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir.file("missing/port"), "No such file or directory"},
+                          Case{dir.file("taken"), "Is a directory"}}) {
+        DevServerProcess server({"--port-file", c.portFile});
+        EXPECT_EQ(server.waitExit(), 1);
+        EXPECT_EQ(server.err(), "mobrel-devserver: cannot write the port file " + c.portFile +
+                                    ": " + c.reason + "\n");
+        EXPECT_EQ(server.out(), "");
+    }
 }
 
 } // namespace
