@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Classes/PackedData.h"
 #include "engine/base/Log.h"
@@ -42,6 +44,21 @@ std::string ElementLayout(const tinyxml2::XMLElement* element) {
     return element ? DecodeNetConfStr(element->GetText()) : "";
 }
 
+// Every file the table was looked for as, in the order tried, so that a game
+// shipping it in the wrong place can tell where it is expected.
+void LogSearchedPaths(const std::vector<std::string>& searchPaths) {
+    eng::LogLine line;
+    line.add("[qvr]LoadNetConf: ").add(ProtocolTable::kFileName);
+    line.add(" not found in the search paths");
+    if (searchPaths.empty()) line.add("; none are set");
+    const char* separator = "; tried ";
+    for (const std::string& directory : searchPaths) {
+        line.add(separator).add(directory).add(ProtocolTable::kFileName);
+        separator = ", ";
+    }
+    line.write();
+}
+
 } // namespace
 
 const char* DecodeNetConfStr(const char* text) {
@@ -55,11 +72,13 @@ const char* DecodeNetConfStr(const char* text) {
 }
 
 void ProtocolTable::LoadNetConf() {
-    std::string path = eng::FileUtils::getInstance()->fullPathForFilename(kFileName);
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(kFileName);
     m_entries.clear();
     eng::Data data = getDataFromFile(path, true, kSizeHint);
     if (data.size() == 0) {
         eng::log("[QVR]:Load protocol failed");
+        if (path.empty()) LogSearchedPaths(files->getSearchPaths());
         return;
     }
     Parse(reinterpret_cast<const char*>(data.bytes()), data.size());

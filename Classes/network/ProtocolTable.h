@@ -25,7 +25,8 @@ public:
     static constexpr unsigned int kSizeHint = 4194304;
 
     // Clears the table and loads it from kFileName. A missing, empty or
-    // unpackable file logs "[QVR]:Load protocol failed" and leaves the table empty.
+    // unpackable file logs "[QVR]:Load protocol failed" and leaves the table
+    // empty; a missing one is followed by a line naming every path tried.
     void LoadNetConf();
     // Clears the table and fills it from size bytes of XML at bytes. A document
     // without a root element logs "read root node error" and leaves the table

@@ -218,7 +218,10 @@ TEST_F(AppDelegateTest, DestroyEndsTheAudioAndTheGlobal) {
 
     // The new Global's first tick makes its connection, which finds no
     // protocol file here; no event of the old one is dispatched.
-    EXPECT_EQ(StdoutOf([] { sGlobal()->MainLoop(0.02f); }), "[QVR]:Load protocol failed\n");
+    EXPECT_EQ(StdoutOf([] { sGlobal()->MainLoop(0.02f); }),
+              "[QVR]:Load protocol failed\n"
+              "[qvr]LoadNetConf: network/Protocol.xml not found in the search paths; tried " +
+                  scripts.file("network/Protocol.xml") + "\n");
 }
 
 } // namespace

@@ -152,6 +152,25 @@ TEST_F(ProtocolTableTest, ReloadingDropsEntriesNoLongerInTheFile) {
     EXPECT_EQ(table.GetNetProtocol(12, 3, true), nullptr);
 }
 
+// A missing table is followed by where it was looked for: every search path,
+// in the order tried. A table that is there but empty has nothing to add.
+TEST_F(ProtocolTableTest, AMissingFileNamesEveryPathTried) {
+    const std::string failed = "[QVR]:Load protocol failed\n";
+    const std::string missing =
+        "[qvr]LoadNetConf: network/Protocol.xml not found in the search paths";
+    TempDir first;
+    eng::FileUtils::getInstance()->setSearchPaths({first.path(), dir.path()});
+    EXPECT_EQ(Load(), failed + missing + "; tried " + first.file(ProtocolTable::kFileName) + ", " +
+                          dir.file(ProtocolTable::kFileName) + "\n");
+
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(Load(), failed + missing + "; none are set\n");
+
+    eng::FileUtils::getInstance()->setSearchPaths({first.path(), dir.path()});
+    WriteProtocol("");
+    EXPECT_EQ(Load(), failed);
+}
+
 struct FailureCase {
     const char* what;
     std::string bytes;
