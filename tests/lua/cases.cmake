@@ -69,6 +69,21 @@ mobrel_add_lua_test(network_connection ROOT ${CASES}/network GAME_SERVER ENV MOB
   EXPECT "[qvr]SendRequest error: a request holds 0 to 65535 bytes, refused" "connection ok"
   ABSENT "FAIL")
 
+# The game template as `run new` copies it, packed, against a fresh game
+# server: its self-check logs in, sees its echo come back and ends the run.
+# The server sends it nothing its protocol table lacks (",mode = " starts the
+# line for a message without a layout).
+add_test(NAME lua.new_game_template
+  COMMAND ${CMAKE_COMMAND}
+    -DRUN=${PROJECT_SOURCE_DIR}/run -DPACK=$<TARGET_FILE:mobrel-pack>
+    -DHOST=$<TARGET_FILE:mobrel-run> -DSERVER=$<TARGET_FILE:mobrel-devserver>
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/new_game_template
+    -DARGS=--strict|--frames|1800 -DENV=MOBREL_SELFTEST=1 -DSTATUS=0
+    "-DEXPECT=[game] logged in as player 1|[game] echo 1 came back|[game] selftest ok|exit status 0, 0 script errors"
+    "-DABSENT=FAILED|,mode = |error running function:|[LUA ERROR]"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/NewGameCase.cmake)
+set_tests_properties(lua.new_game_template PROPERTIES LABELS "lua" TIMEOUT 180)
+
 # Script errors of every kind reach the summary line; --strict turns them into
 # exit status 3, without it the run ends as the scripts say.
 set(script_error_kinds load launch scheduled callback bridge)
