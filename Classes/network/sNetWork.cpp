@@ -47,7 +47,12 @@ void sNetWork::SetNetCode(int code) { Connection()->SetCurrentReqOpcode(code); }
 
 int sNetWork::GetNetCode() { return Connection()->GetCurrentReqOpcode(); }
 
-void sNetWork::SetNetLogLev(int level) { VQBaseLib::Log::SetLogLevel(level); }
+// The connection silences the library when it is made: made first, it
+// cannot undo a level set before the scripts' first use of it.
+void sNetWork::SetNetLogLev(int level) {
+    Connection();
+    VQBaseLib::Log::SetLogLevel(level);
+}
 
 const char* sNetWork::GetNetProtocol(unsigned char mode, unsigned char action, bool first) {
     return Connection()->GetNetProtocol(mode, action, first);

@@ -18,6 +18,7 @@
 #include "Classes/CMsg.h"
 #include "Classes/lua/lua_mobrel_auto.h"
 #include "Classes/network/CNetWorkBaseEvent.h"
+#include "Classes/network/sNetWork.h"
 #include "tests/support/LoopbackListener.h"
 #include "tests/support/WireBytes.h"
 #include "tests/support/ZlibStreams.h"
@@ -340,6 +341,21 @@ TEST(NetWorkEvent, ClonesAndAssignmentsCarryEveryField) {
     }
     EXPECT_EQ(clone->GetType(), NET_EVENT_REQUEST_TIMEOUT);
     EXPECT_EQ(assigned.GetType(), NET_EVENT_CONNECTED);
+}
+
+using NetLogLevelTest = mobrel_test::ScriptedGlobalTest;
+
+// A level scripts set before anything made the connection survives its
+// making, which silences the library by default.
+TEST_F(NetLogLevelTest, ALevelSetBeforeTheConnectionExistsIsKept) {
+    Global::Destroy();
+    std::string out = StdoutOf([] {
+        sNetWork::SetNetLogLev(5);
+        sNetWork::GetNetCode();
+        VQ_TRACE(VQBaseLib::kLogDetail, "a detail line");
+    });
+    sNetWork::SetNetLogLev(0);
+    EXPECT_NE(out.find("msg[5]:a detail line"), std::string::npos) << out;
 }
 
 TEST(NetWorkLog, LibraryLinesCarryTimeSenderLevelAndMessage) {

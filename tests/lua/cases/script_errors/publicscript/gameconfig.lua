@@ -20,7 +20,7 @@ function launch()
     end
     -- No "create_exit_dialog" is defined: the native side's call of it fails.
     if wants("bridge") then eng.dispatchCustomEvent("app_ask_exit") end
-    if kind == "args" then CMsg:CreateMsgByType(1, 2):WriteInt("many", 2) end
+    if kind == "args" then local msg = CMsg:CreateMsgByType(1, 2) msg:WriteInt("many", 2) msg:Release() end
     if wants("launch") then error("launch failed on purpose") end
 end
 
