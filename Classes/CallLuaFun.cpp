@@ -136,7 +136,7 @@ LuaWord CallGlobal(const std::string& name, LuaFunReturnType type, PushArguments
     if (argumentCount < 0)
         ReportFailure("too many arguments");
     else if (lua_pcall(state, argumentCount, type == LUA_RET_NONE ? 0 : 1, base + 1) == 0)
-        word = TakeTop(state, type);
+        word = type == LUA_RET_NONE ? 1 : ReadTop(state, type); // the settop below takes it
     else
         ReportFailure(FailureText(state, name.c_str()));
     lua_settop(state, base);
@@ -217,7 +217,7 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, const char* first, c
 }
 
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int value) {
-    eng::LogLine().add("[qvr]Call lua fun:").add(name).add("(").add(value).add(")").write();
+    eng::LogLine().add("[qvr]Call lua fun:").add(name).add('(').add(value).add(')').write();
     return CallGlobal(name, type, [&](lua_State* state) {
         lua_pushinteger(state, value);
         return 1;
@@ -228,11 +228,11 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
     eng::LogLine()
         .add("[qvr]Call lua fun:")
         .add(name)
-        .add("(")
+        .add('(')
         .add(first)
-        .add(",")
+        .add(',')
         .add(second)
-        .add(")")
+        .add(')')
         .write();
     return CallGlobal(name, type, [&](lua_State* state) {
         lua_pushinteger(state, first);

@@ -2,7 +2,8 @@
 // lua_getglobal + lua_pcall sequence it wraps. The bridge writes one engine
 // log line per call (here into /dev/null, fully buffered like a log file or a
 // pipe); it is measured with and without. The line is put together without
-// printf, so with it the bridge stays within 2x of the raw call.
+// printf. The bridge also runs every call with a message handler, so that a
+// failure can show the script's traceback; the raw call has none.
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>

@@ -1,7 +1,6 @@
 #include "engine/base/Log.h"
 
 #include <atomic>
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -38,9 +37,20 @@ void log(const char* format, ...) {
 
 LogLine& LogLine::add(int value) {
     if (!m_enabled) return *this;
-    char digits[16];
-    auto converted = std::to_chars(digits, digits + sizeof digits, value);
-    return add(std::string_view(digits, static_cast<size_t>(converted.ptr - digits)));
+    unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value) : value;
+    size_t length = value < 0 ? 2 : 1;
+    for (unsigned int rest = magnitude / 10; rest; rest /= 10)
+        ++length;
+    if (length > kMaxLogLength - m_length) return *this;
+    // Written in place from the last digit back.
+    char* digit = m_text + m_length + length;
+    do {
+        *--digit = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--digit = '-';
+    m_length += length;
+    return *this;
 }
 
 void LogLine::write() {

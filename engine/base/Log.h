@@ -37,6 +37,10 @@ public:
         }
         return *this;
     }
+    LogLine& add(char c) {
+        if (m_enabled && m_length < static_cast<size_t>(kMaxLogLength)) m_text[m_length++] = c;
+        return *this;
+    }
     LogLine& add(int value);
     // Writes the line, followed by a newline, unless the log is off.
     void write();
