@@ -64,14 +64,6 @@ LuaWord ReadTop(lua_State* state, LuaFunReturnType type) {
     return 1;
 }
 
-// GetReturnValue on a known state: converts the top and removes it.
-LuaWord TakeTop(lua_State* state, LuaFunReturnType type) {
-    if (type == LUA_RET_NONE) return 1;
-    LuaWord word = ReadTop(state, type);
-    lua_pop(state, 1);
-    return word;
-}
-
 // The word of a failed call: the asked kind's neutral value instead of
 // whatever the error message would convert to.
 LuaWord NeutralWord(LuaFunReturnType type) { return type == LUA_RET_NONE ? 1 : 0; }
@@ -153,7 +145,13 @@ int NoArguments(lua_State*) { return 0; }
 
 } // namespace
 
-LuaWord GetReturnValue(LuaFunReturnType type) { return TakeTop(EngineLuaState(), type); }
+LuaWord GetReturnValue(LuaFunReturnType type) {
+    if (type == LUA_RET_NONE) return 1;
+    lua_State* state = EngineLuaState();
+    LuaWord word = ReadTop(state, type);
+    lua_pop(state, 1);
+    return word;
+}
 
 float LuaWordToFloat(LuaWord word) {
     uint32_t bits = static_cast<uint32_t>(word);

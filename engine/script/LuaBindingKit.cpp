@@ -167,10 +167,7 @@ void registerFunctions(lua_State* state, const BindingClass& owner) {
     }
 }
 
-} // namespace
-
-void setBindingArgumentReports(bool on) { g_reportUnreadArguments = on; }
-
+// One class in its module, the global module open.
 void registerBindingClass(lua_State* state, const BindingClass& bindingClass) {
     if (!bindingClass.moduleName.empty()) {
         tolua_module(state, bindingClass.moduleName.c_str(), 0);
@@ -195,6 +192,10 @@ void registerBindingClass(lua_State* state, const BindingClass& bindingClass) {
     tolua_endmodule(state);
     if (!bindingClass.moduleName.empty()) tolua_endmodule(state);
 }
+
+} // namespace
+
+void setBindingArgumentReports(bool on) { g_reportUnreadArguments = on; }
 
 void registerBindingClasses(lua_State* state, const std::vector<const BindingClass*>& classes) {
     tolua_open(state);

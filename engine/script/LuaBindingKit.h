@@ -114,15 +114,11 @@ void setBindingArgumentReports(bool on);
 // (opening the binding layer first if needed) and records their type
 // associations. The classes must stay alive and unchanged for the life of
 // the state.
-void registerBindingClasses(lua_State* state, const std::vector<const BindingClass*>& classes);
-
-// The same for one class, with the global module already open
-// (tolua_beginmodule(state, nullptr)).
 //
 // Objects travel as the address of their own class, so the bases whose
 // functions a class inherits must start at the same address (the engine
 // base comes first).
-void registerBindingClass(lua_State* state, const BindingClass& bindingClass);
+void registerBindingClasses(lua_State* state, const std::vector<const BindingClass*>& classes);
 
 // --- building overloads from native functions -------------------------------
 
