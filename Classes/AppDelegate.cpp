@@ -4,7 +4,7 @@
 #include "Classes/CallLuaFun.h"
 #include "Classes/FileLog.h"
 #include "Classes/Global.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/UserDefault.h"

@@ -6,7 +6,7 @@
 
 #include "Classes/CLogBaseFun.h"
 #include "Classes/ErrorLogFile.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Classes/ErrorLogFile.h"
 #include "Classes/network/CNetWork.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/UserDefault.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 
 namespace eng {

@@ -40,6 +40,11 @@ public:
     virtual bool isOpenGLReady() const = 0;
     virtual void makeCurrent() = 0;
     virtual void swapBuffers() = 0;
+    // Drops the GL context and makes a new one on the same surface, as the
+    // device does when the application comes back from the background. Every
+    // GL object of the old context is gone; false when no context could be
+    // made (logged).
+    virtual bool recreateContext() = 0;
     // Releases the surface and the context; the view draws nothing afterwards.
     virtual void end() = 0;
 

@@ -3,7 +3,7 @@
 #include <lua.hpp>
 #include <map>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"

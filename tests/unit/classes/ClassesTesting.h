@@ -9,7 +9,7 @@
 
 #include "Classes/Global.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/classes/ClassesTesting.h"

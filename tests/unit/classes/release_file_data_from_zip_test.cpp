@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/TempDir.h"

@@ -8,7 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/script/LuaEngine.h"
 #include "tests/support/TrackedRef.h"

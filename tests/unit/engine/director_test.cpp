@@ -1,4 +1,4 @@
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "tests/support/TrackedRef.h"
 
 namespace {

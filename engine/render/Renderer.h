@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/RenderTypes.h"
+
+namespace eng {
+
+class GLProgramState;
+class GroupCommand;
+class QuadCommand;
+class RenderCommand;
+
+// The frame's command queue. Nodes add commands while the scene is visited;
+// render() sorts each queue by global z (stable), draws batched quads,
+// runs custom commands and groups in order, and empties the queues.
+// Main thread, with the GL context current.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Adds to the queue on top of the group stack.
+    void addCommand(RenderCommand* command);
+    // Makes a new queue current: initialises `group` for it, adds `group` to
+    // the current queue and pushes the new queue. Returns the queue id.
+    int pushGroup(GroupCommand* group, float globalZOrder);
+    void popGroup();
+
+    // Projection the batched quads are drawn with (world space to clip
+    // space). The director sets it every frame; a render target sets its own
+    // in a custom command and restores the previous one.
+    void setProjection(const Mat4& projection) { m_projection = projection; }
+    const Mat4& getProjection() const { return m_projection; }
+
+    // Draws everything queued this frame, then clears the queues.
+    void render();
+    // Drops everything queued without drawing.
+    void clear();
+    // Draws the quads batched so far; custom commands need not call it, the
+    // renderer does before running one.
+    void flush();
+
+    // Figures of the last render(): draw calls and quads drawn.
+    size_t getDrawCalls() const { return m_lastDrawCalls; }
+    size_t getDrawnQuads() const { return m_lastDrawnQuads; }
+
+    // After the GL context was lost: buffers are made again on the next draw.
+    void recreateGLResources();
+
+private:
+    void renderQueue(int queueId);
+    void batch(const QuadCommand& command);
+    void ensureBuffers(size_t quadCount);
+
+    std::vector<std::vector<RenderCommand*>> m_queues;
+    std::vector<int> m_groupStack;
+    Mat4 m_projection;
+
+    // The batch being collected: world-space quads sharing one key.
+    std::vector<TexturedQuad> m_batch;
+    GLuint m_batchTexture = 0;
+    GLProgramState* m_batchProgramState = nullptr;
+    BlendFunc m_batchBlend;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    size_t m_bufferQuads = 0;
+
+    size_t m_drawCalls = 0;
+    size_t m_drawnQuads = 0;
+    size_t m_lastDrawCalls = 0;
+    size_t m_lastDrawnQuads = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// Runs the frames: each mainLoop() ticks the scheduler (which steps the
+// action manager), visits the running scene into the renderer, renders,
+// presents and drains the autorelease pool. Keeps the scene stack. Main
+// thread only.
+class Director {
+public:
+    enum class Projection { _2D };
+
+    static Director* getInstance();
+    // Ends the director: the scenes and the view are released, scheduled
+    // work, actions and listeners are dropped, the caches of textures,
+    // sprite frames and programs are emptied. The next getInstance() makes a
+    // fresh director.
+    static void destroyInstance();
+
+    GLView* getOpenGLView() const { return m_view; }
+    // Retains the view, makes its context current and applies the projection.
+    void setOpenGLView(GLView* view);
+
+    void setProjection(Projection projection);
+    Projection getProjection() const { return m_projection; }
+    // Design units to clip space, as set by setProjection().
+    const Mat4& getProjectionMatrix() const { return m_projectionMatrix; }
+
+    // The design resolution (points) and the frame size (pixels); the visible
+    // area is the whole design area under the exact-fit policy.
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    Scheduler* getScheduler() const { return m_scheduler; }
+    ActionManager* getActionManager() const { return m_actionManager; }
+    EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
+    Renderer* getRenderer() const { return m_renderer; }
+
+    // The scene stack. The scene changes at the start of the next frame:
+    // the old scene gets onExit (and cleanup, unless it stays on the stack),
+    // the new one onEnter and onEnterTransitionDidFinish.
+    void runWithScene(Scene* scene);  // the first scene
+    void replaceScene(Scene* scene);  // replaces the top of the stack
+    void pushScene(Scene* scene);     // the current scene stays below it
+    void popScene();                  // back to the scene below; with none left, the director ends its frames
+    void popToRootScene();
+    Scene* getRunningScene() const { return m_runningScene; }
+    size_t getSceneCount() const { return m_sceneStack.size(); }
+
+    // One frame, dt seconds after the previous one. While the animation is
+    // stopped nothing is ticked or drawn; the autorelease pool is still drained.
+    void mainLoop(float dt);
+    void startAnimation() { m_animating = true; }
+    void stopAnimation() { m_animating = false; }
+    bool isAnimating() const { return m_animating; }
+
+    // dt of the last frame that ran, and the number of frames that ran.
+    float getDeltaTime() const { return m_deltaTime; }
+    unsigned int getTotalFrames() const { return m_totalFrames; }
+
+    void setClearColor(float red, float green, float blue, float alpha);
+
+    // After the view made a new GL context: programs and textures are built
+    // again from their sources and the GL state cache is forgotten.
+    void onContextRecreated();
+
+    // Called after every rendered frame, before the buffers are swapped, with
+    // the frame's pixels readable (screenshots).
+    using AfterDrawHook = void (*)(void* context);
+    void setAfterDrawHook(AfterDrawHook hook, void* context);
+
+private:
+    Director();
+    ~Director();
+    void drawScene();
+    void setNextScene();
+    void releaseScenes();
+
+    GLView* m_view = nullptr;
+    Scheduler* m_scheduler;
+    ActionManager* m_actionManager;
+    EventDispatcher* m_eventDispatcher;
+    Renderer* m_renderer = nullptr;
+    Projection m_projection = Projection::_2D;
+    Mat4 m_projectionMatrix;
+    float m_clearColor[4] = {0, 0, 0, 1};
+    bool m_animating = true;
+    float m_deltaTime = 0;
+    unsigned int m_totalFrames = 0;
+
+    std::vector<Scene*> m_sceneStack;
+    Scene* m_runningScene = nullptr;
+    Scene* m_nextScene = nullptr;
+    bool m_sendCleanupToScene = false;
+    AfterDrawHook m_afterDrawHook = nullptr;
+    void* m_afterDrawContext = nullptr;
+};
+
+} // namespace eng
