@@ -67,21 +67,39 @@ bool GLViewEGL::initContext(int frameWidth, int frameHeight) {
                                        EGL_STENCIL_SIZE,
                                        8,
                                        EGL_NONE};
-    EGLConfig config = nullptr;
     EGLint configCount = 0;
-    if (!eglChooseConfig(m_display, configAttributes, &config, 1, &configCount) ||
+    if (!eglChooseConfig(m_display, configAttributes, &m_config, 1, &configCount) ||
         configCount == 0) {
         log("GLViewEGL: no RGBA8 + stencil8 GLES 2 pbuffer config");
         return false;
     }
     const EGLint surfaceAttributes[] = {EGL_WIDTH, frameWidth, EGL_HEIGHT, frameHeight, EGL_NONE};
-    m_surface = eglCreatePbufferSurface(m_display, config, surfaceAttributes);
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (m_surface == EGL_NO_SURFACE || m_context == EGL_NO_CONTEXT) {
+    m_surface = eglCreatePbufferSurface(m_display, m_config, surfaceAttributes);
+    if (m_surface == EGL_NO_SURFACE || !createContext()) {
         log("GLViewEGL: cannot create the %dx%d surface or the context (error 0x%x)", frameWidth,
             frameHeight, eglGetError());
+        return false;
+    }
+    makeCurrent();
+    return true;
+}
+
+bool GLViewEGL::createContext() {
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, contextAttributes);
+    return m_context != EGL_NO_CONTEXT;
+}
+
+bool GLViewEGL::recreateContext() {
+    if (m_display == EGL_NO_DISPLAY || m_surface == EGL_NO_SURFACE) return false;
+    if (m_context != EGL_NO_CONTEXT) {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_display, m_context);
+        m_context = EGL_NO_CONTEXT;
+    }
+    if (!createContext()) {
+        log("GLViewEGL: cannot create a new context (error 0x%x)", eglGetError());
         return false;
     }
     makeCurrent();

@@ -21,14 +21,17 @@ public:
     void makeCurrent() override;
     void swapBuffers() override;
     void end() override;
+    bool recreateContext() override;
 
 private:
     GLViewEGL(const std::string& viewName, Size frameSize);
     bool initContext(int frameWidth, int frameHeight);
+    bool createContext();
 
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLSurface m_surface = EGL_NO_SURFACE;
     EGLContext m_context = EGL_NO_CONTEXT;
+    EGLConfig m_config = nullptr;
 };
 
 } // namespace eng
