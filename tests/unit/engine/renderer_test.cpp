@@ -479,20 +479,26 @@ TEST_F(RendererTest, RenderEmptiesTheQueuesAndLeavesNoGLError) {
     EXPECT_NE(output.text().find("[GL] error 0x0500"), std::string::npos) << output.text();
 }
 
-// A texture deleted through the state cache and made again (GL hands back
-// the same id) is bound again: the cache forgot the old one.
+// A texture deleted through the state cache and made again under the same
+// id (a driver may hand it out again; ES 2 also makes a texture for any name
+// that is bound) is really bound for its upload and its draw: the cache
+// forgot the old binding.
 TEST_F(RendererTest, TextureMadeAgainUnderADeletedIdDraws) {
-    GLuint first = solidTexture(kRed);
-    eng::gl::deleteTexture(first);
-    m_textures.clear();
-    GLuint second = solidTexture(kGreen);
+    GLuint reused = solidTexture(kRed);
+    eng::gl::deleteTexture(reused);
+    upload(reused, kGreen);
+    GLuint other = solidTexture(kBlue);
     clearFrame(kBlack);
     Quad quad;
     quad.rect = Rect(0, 0, 16, 16);
-    quad.texture = second;
+    quad.texture = reused;
+    add(quad);
+    quad.rect = Rect(16, 0, 16, 16);
+    quad.texture = other;
     add(quad);
     m_renderer->render();
     EXPECT_PIXEL(8, 8, kGreen);
+    EXPECT_PIXEL(24, 8, kBlue);
 }
 
 // After a new context every GL object is gone: with the programs rebuilt,
