@@ -11,6 +11,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
 
@@ -51,6 +54,9 @@ Director::~Director() {
     m_scheduler->unscheduleUpdate(m_actionManager);
     delete std::exchange(m_actionManager, nullptr);
     delete std::exchange(m_eventDispatcher, nullptr);
+    // GL objects go while the view's context is still current.
+    delete std::exchange(m_renderer, nullptr);
+    GLProgramCache::destroyInstance();
     delete std::exchange(m_scheduler, nullptr);
     if (m_view) {
         m_view->setDesignResolutionListener(nullptr);
@@ -70,6 +76,14 @@ void Director::setOpenGLView(GLView* view) {
     if (!m_view) return;
     m_view->makeCurrent();
     m_view->setDesignResolutionListener([this] { setProjection(m_projection); });
+    if (m_renderer) {
+        // Every GL object was made in the previous view's context.
+        onContextRecreated();
+        return;
+    }
+    // The cache may still hold the state of a context an earlier director used.
+    gl::invalidateStateCache();
+    m_renderer = new Renderer();
     setProjection(m_projection);
 }
 
@@ -101,7 +115,12 @@ void Director::setAfterDrawHook(AfterDrawHook hook, void* context) {
     m_afterDrawContext = context;
 }
 
-void Director::onContextRecreated() { setProjection(m_projection); }
+void Director::onContextRecreated() {
+    gl::invalidateStateCache();
+    GLProgramCache::getInstance()->reloadAll();
+    if (m_renderer) m_renderer->recreateGLResources();
+    setProjection(m_projection);
+}
 
 // --- the scene stack -----------------------------------------------------
 
@@ -236,6 +255,11 @@ void Director::drawScene() {
     if (!m_view || !m_view->isOpenGLReady()) return;
     glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (m_runningScene) {
+        m_renderer->setProjection(m_projectionMatrix);
+        m_runningScene->visit(m_renderer, Mat4(), 0);
+        m_renderer->render();
+    }
     if (m_afterDrawHook) m_afterDrawHook(m_afterDrawContext);
     m_view->swapBuffers();
 }
