@@ -363,7 +363,6 @@ TEST_F(SpriteTest, BlendsAsItsTextureWasMade) {
         image.initWithRawData(halfRed, sizeof halfRed, 1, 1, eng::Image::Format::RGBA8, false));
     eng::Texture2D* straight = new eng::Texture2D();
     ASSERT_TRUE(straight->initWithImage(&image));
-    straight->autorelease();
     eng::Texture2D* cached = eng::TextureCache::getInstance()->addImage("white.png");
     ASSERT_TRUE(cached->hasPremultipliedAlpha());
 
@@ -373,7 +372,8 @@ TEST_F(SpriteTest, BlendsAsItsTextureWasMade) {
     EXPECT_EQ(sprite->getBlendFunc(), eng::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     EXPECT_FALSE(sprite->isOpacityModifyRGB());
     render();
-    expectPixels({{{33, 33}, {128, 0, 0, 255}}});
+    // Straight alpha blends the destination's alpha too: 0.5 * 0.5 + 1 * 0.5.
+    expectPixels({{{33, 33}, {128, 0, 0, 191}}});
 
     sprite->setTexture(cached);
     EXPECT_EQ(sprite->getBlendFunc(), eng::BlendFunc::ALPHA_PREMULTIPLIED);
@@ -383,6 +383,7 @@ TEST_F(SpriteTest, BlendsAsItsTextureWasMade) {
     sprite->setTexture(straight);
     EXPECT_EQ(sprite->getBlendFunc(), eng::BlendFunc::ADDITIVE);
     EXPECT_FALSE(sprite->isOpacityModifyRGB());
+    straight->release();
 }
 
 // Sprites of one texture share one program state and one draw call,
