@@ -42,6 +42,7 @@ protected:
         ASSERT_TRUE(mobrel::test::writePng(m_dir.file("sheet.png"), 64, 64, Grey));
     }
     void TearDown() override {
+        endFrame();
         SpriteFrameCache::destroyInstance();
         eng::TextureCache::destroyInstance();
         eng::FileUtils::destroyInstance();
