@@ -137,8 +137,7 @@ bool RenderTexture::init(int width, int height, Texture2D::PixelFormat format, b
     // The sprite shows every texel; scaled down by the view's scale, it covers
     // the texture's size in points.
     m_sprite = Sprite::createWithTexture(
-        m_texture,
-        Rect(0, 0, static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)));
+        m_texture, Rect(0, 0, static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)));
     m_sprite->retain();
     m_sprite->setFlippedY(true);
     m_sprite->setAnchorPoint({0, 0});

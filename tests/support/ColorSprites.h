@@ -27,8 +27,7 @@ inline eng::Texture2D* makeTexture(int width, int height,
     }
     auto* texture = new eng::Texture2D();
     texture->initWithData(texels.data(), texels.size(), eng::Texture2D::PixelFormat::RGBA8888,
-                          width, height,
-                          {static_cast<float>(width), static_cast<float>(height)});
+                          width, height, {static_cast<float>(width), static_cast<float>(height)});
     texture->setPremultipliedAlpha(true);
     texture->setAliasTexParameters();
     texture->autorelease();

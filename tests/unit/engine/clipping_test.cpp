@@ -12,6 +12,7 @@
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/ColorSprites.h"
 #include "tests/support/GLFrame.h"
+#include "tests/support/KeptRefs.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ protected:
     std::string at(int x, int y) const { return describe(frame.pixel(x, y)); }
 
     GLFrame frame{64, 64};
+    mobrel::test::KeptRefs keep;
     eng::Scene* scene = nullptr;
 };
 
@@ -165,9 +167,9 @@ TEST_F(ClippingTest, NinthLevelLogsOnceAndClipsNothingMore) {
 // The stencil node enters and leaves the running tree with the clipping node,
 // and a replaced stencil leaves it at once.
 TEST_F(ClippingTest, TheStencilRunsWithTheNode) {
-    eng::Sprite* first = colorSprite(kGreen, 0, 0, 4, 4);
-    eng::Sprite* second = colorSprite(kGreen, 0, 0, 4, 4);
-    ClippingNode* clip = ClippingNode::create(first);
+    eng::Sprite* first = keep(colorSprite(kGreen, 0, 0, 4, 4));
+    eng::Sprite* second = keep(colorSprite(kGreen, 0, 0, 4, 4));
+    ClippingNode* clip = keep(ClippingNode::create(first));
     EXPECT_FALSE(first->isRunning());
     scene->addChild(clip);
     frame.step();
@@ -185,8 +187,8 @@ TEST_F(ClippingTest, TheStencilRunsWithTheNode) {
 TEST_F(ClippingTest, InsideARenderTexture) {
     for (bool depthStencil : {true, false}) {
         SCOPED_TRACE(depthStencil ? "with depth-stencil" : "without");
-        auto* texture = eng::RenderTexture::create(16, 16, eng::Texture2D::PixelFormat::RGBA8888,
-                                                   depthStencil);
+        auto* texture = keep(eng::RenderTexture::create(
+            16, 16, eng::Texture2D::PixelFormat::RGBA8888, depthStencil));
         ClippingNode* clip = ClippingNode::create(colorSprite({255, 0, 0, 255}, 0, 0, 8, 16));
         clip->addChild(colorSprite(kGreen, 0, 0, 16, 16));
         mobrel_test::CapturedOutput output(1);

@@ -19,6 +19,7 @@
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/ColorSprites.h"
 #include "tests/support/GLFrame.h"
+#include "tests/support/KeptRefs.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -50,7 +51,8 @@ eng::Sprite* patternSprite() {
 }
 
 Color4B pixelOf(const Image* image, int x, int yFromTop) {
-    const uint8_t* p = image->getData() + (static_cast<size_t>(yFromTop) * image->getWidth() + x) * 4;
+    const uint8_t* p =
+        image->getData() + (static_cast<size_t>(yFromTop) * image->getWidth() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -94,7 +96,7 @@ protected:
 
     // A texture of the pattern, drawn by the next frame.
     RenderTexture* patternTexture() {
-        RenderTexture* texture = RenderTexture::create(kWidth, kHeight);
+        RenderTexture* texture = keep(RenderTexture::create(kWidth, kHeight));
         texture->beginWithClear(0, 0, 0, 0);
         texture->drawNode(patternSprite());
         texture->end();
@@ -102,6 +104,7 @@ protected:
     }
 
     GLFrame frame{64, 64};
+    mobrel::test::KeptRefs keep;
     eng::Scene* scene = nullptr;
 };
 
@@ -217,7 +220,7 @@ TEST_F(RenderTextureTest, BeginWithClearFillsEveryPixel) {
         {"half values round to nearest", 0.5f, 0.25f, 1, 0.5f, {128, 64, 255, 128}},
         {"out of range is clamped", 255, -1, 2, 255, {255, 0, 255, 255}},
     };
-    RenderTexture* texture = RenderTexture::create(8, 8);
+    RenderTexture* texture = keep(RenderTexture::create(8, 8));
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.name);
         texture->beginWithClear(c.r, c.g, c.b, c.a);
@@ -233,7 +236,7 @@ TEST_F(RenderTextureTest, BeginWithClearFillsEveryPixel) {
 // begin() keeps the content; two passes in one frame (a clear, then drawing)
 // both happen, in order.
 TEST_F(RenderTextureTest, PassesAddToTheContentInQueueOrder) {
-    RenderTexture* texture = RenderTexture::create(16, 16);
+    RenderTexture* texture = keep(RenderTexture::create(16, 16));
     texture->clear(1, 0, 0, 1);
     texture->begin();
     texture->drawNode(mobrel::test::colorSprite({0, 0, 255, 255}, 0, 0, 4, 4));
@@ -256,7 +259,7 @@ TEST_F(RenderTextureTest, PassesAddToTheContentInQueueOrder) {
 // lands on the screen with the screen's projection and viewport, and the
 // texture shown later in the same frame already has the content.
 TEST_F(RenderTextureTest, TheScreenIsDrawnNormallyAroundAPass) {
-    RenderTexture* texture = RenderTexture::create(16, 16);
+    RenderTexture* texture = keep(RenderTexture::create(16, 16));
     eng::Node* content = mobrel::test::colorSprite({255, 0, 0, 255}, 8, 8, 8, 8);
     scene->addChild(mobrel::test::colorSprite({0, 0, 255, 255}, 0, 0, 8, 8));
     scene->addChild(DrawIntoTexture::create(texture, content));
@@ -281,7 +284,7 @@ TEST_F(RenderTextureTest, TheScreenIsDrawnNormallyAroundAPass) {
 TEST_F(RenderTextureTest, StencilIsClearedToTheGivenValue) {
     for (int stencil : {5, 0}) {
         SCOPED_TRACE(stencil);
-        RenderTexture* texture = RenderTexture::create(8, 8);
+        RenderTexture* texture = keep(RenderTexture::create(8, 8));
         eng::Renderer* renderer = Director::getInstance()->getRenderer();
         eng::CustomCommand on;
         eng::CustomCommand off;
@@ -306,7 +309,7 @@ TEST_F(RenderTextureTest, StencilIsClearedToTheGivenValue) {
 TEST_F(RenderTextureTest, PixelsAreThePointsTimesTheViewScale) {
     Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
         32, 32, eng::ResolutionPolicy::ExactFit);
-    RenderTexture* texture = RenderTexture::create(16, 8);
+    RenderTexture* texture = keep(RenderTexture::create(16, 8));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsWide(), 32);
     EXPECT_EQ(texture->getPixelsHigh(), 16);
@@ -348,7 +351,7 @@ TEST_F(RenderTextureTest, ImpossibleRequestsGiveNullAndOneLine) {
 }
 
 TEST_F(RenderTextureTest, UnpairedCallsAreLoggedAndChangeNothing) {
-    RenderTexture* texture = RenderTexture::create(8, 8);
+    RenderTexture* texture = keep(RenderTexture::create(8, 8));
     texture->clear(0, 1, 0, 1);
     mobrel_test::CapturedOutput output(1);
     texture->end();

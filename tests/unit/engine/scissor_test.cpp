@@ -17,6 +17,7 @@
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/ColorSprites.h"
 #include "tests/support/GLFrame.h"
+#include "tests/support/KeptRefs.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ protected:
     std::string at(int x, int y) const { return describe(frame.pixel(x, y)); }
 
     GLFrame frame{64, 64};
+    mobrel::test::KeptRefs keep;
     eng::Scene* scene = nullptr;
 };
 
@@ -94,7 +96,11 @@ TEST_F(ScissorTest, NestedRectanglesIntersect) {
          {24, 24, 32, 32},
          {{24, 24}, {39, 39}},
          {{23, 30}, {30, 23}, {40, 30}, {30, 40}, {50, 50}, {10, 10}}},
-        {"inner inside outer", {0, 0, 48, 48}, {16, 16, 8, 8}, {{16, 16}, {23, 23}}, {{15, 16}, {24, 20}, {40, 40}}},
+        {"inner inside outer",
+         {0, 0, 48, 48},
+         {16, 16, 8, 8},
+         {{16, 16}, {23, 23}},
+         {{15, 16}, {24, 20}, {40, 40}}},
         {"disjoint: nothing", {0, 0, 16, 16}, {32, 32, 16, 16}, {}, {{8, 8}, {40, 40}}},
     };
     for (const NestCase& c : cases) {
@@ -168,7 +174,7 @@ private:
 // A render texture drawn inside a scissor rectangle is not cut by it, and the
 // rectangle is back for what follows the texture.
 TEST_F(ScissorTest, ARenderTextureIsNotCutByTheScreensRectangle) {
-    auto* texture = eng::RenderTexture::create(16, 16);
+    auto* texture = keep(eng::RenderTexture::create(16, 16));
     ScissorNode* clip = ScissorNode::create({0, 0, 8, 8});
     clip->addChild(ClearTexture::create(texture));
     clip->addChild(colorSprite(kGreen, 0, 0, 64, 64));
@@ -176,8 +182,7 @@ TEST_F(ScissorTest, ARenderTextureIsNotCutByTheScreensRectangle) {
     frame.step();
     eng::Image* image = texture->newImage();
     const uint8_t* corner = image->getData() + (15 * 16 + 15) * 4;
-    EXPECT_EQ(describe({corner[0], corner[1], corner[2], corner[3]}),
-              describe({255, 0, 0, 255}))
+    EXPECT_EQ(describe({corner[0], corner[1], corner[2], corner[3]}), describe({255, 0, 0, 255}))
         << "the texture's far corner";
     EXPECT_EQ(at(4, 4), describe(kGreen));
     EXPECT_EQ(at(12, 12), describe(kBlack)) << "the screen's rectangle held after the texture";
