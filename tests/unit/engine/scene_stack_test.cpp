@@ -95,8 +95,9 @@ TEST_F(SceneStackTest, RunWithSceneStartsOnTheNextFrame) {
 }
 
 // A pushed scene covers the running one, which exits without cleanup and
-// keeps its schedules (paused); popping destroys the pushed scene and
-// brings the one below back with its schedules running again.
+// keeps its schedules (paused); popping cleans up the pushed scene (gone
+// with the frame's autorelease pool) and brings the one below back with
+// its schedules running again.
 TEST_F(SceneStackTest, PushAndPopKeepTheSceneBelow) {
     Scene* a = scene("A");
     int ticks = 0;
@@ -114,7 +115,7 @@ TEST_F(SceneStackTest, PushAndPopKeepTheSceneBelow) {
 
     director()->popScene();
     EXPECT_EQ(frame(),
-              concat({{"B:exitTransitionStart", "B:exit", "B:cleanup", "B:gone"}, kEnter("A")}));
+              concat({{"B:exitTransitionStart", "B:exit", "B:cleanup"}, kEnter("A"), {"B:gone"}}));
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(director()->getRunningScene(), a);
     EXPECT_EQ(director()->getSceneCount(), 1u);
@@ -127,7 +128,7 @@ TEST_F(SceneStackTest, ReplaceSceneCleansUpTheOldScene) {
     Scene* b = scene("B");
     director()->replaceScene(b);
     EXPECT_EQ(frame(),
-              concat({{"A:exitTransitionStart", "A:exit", "A:cleanup", "A:gone"}, kEnter("B")}));
+              concat({{"A:exitTransitionStart", "A:exit", "A:cleanup"}, kEnter("B"), {"A:gone"}}));
     EXPECT_EQ(director()->getRunningScene(), b);
     EXPECT_EQ(director()->getSceneCount(), 1u);
 }
@@ -144,9 +145,10 @@ TEST_F(SceneStackTest, PopToRootSceneCleansUpEverythingAbove) {
 
     events.clear();
     director()->popToRootScene();
-    EXPECT_EQ(events, (Events{"B:cleanup", "B:gone"}));
-    EXPECT_EQ(frame(),
-              concat({{"C:exitTransitionStart", "C:exit", "C:cleanup", "C:gone"}, kEnter("A")}));
+    EXPECT_EQ(events, (Events{"B:cleanup"}));
+    EXPECT_EQ(frame(), concat({{"C:exitTransitionStart", "C:exit", "C:cleanup"},
+                               kEnter("A"),
+                               {"B:gone", "C:gone"}}));
     EXPECT_EQ(director()->getSceneCount(), 1u);
 }
 
@@ -226,8 +228,8 @@ TEST_F(SceneStackTest, DirectorEndReleasesEveryScene) {
     frame();
     events.clear();
     Director::destroyInstance();
-    EXPECT_EQ(events, (Events{"B:exitTransitionStart", "B:exit", "B:cleanup", "A:cleanup", "A:gone",
-                              "B:gone"}));
+    EXPECT_EQ(events, (Events{"B:exitTransitionStart", "B:exit", "B:cleanup", "A:cleanup", "B:gone",
+                              "A:gone"}));
 }
 
 } // namespace
