@@ -53,6 +53,9 @@ Director::~Director() {
     releaseScenes();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleUpdate(m_actionManager);
+    // What waits for the end of the frame goes now, while the scheduler and
+    // the GL context it may use still exist.
+    AutoreleasePool::getInstance()->clear();
     delete std::exchange(m_actionManager, nullptr);
     delete std::exchange(m_eventDispatcher, nullptr);
     // GL objects go while the view's context is still current.
