@@ -10,6 +10,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/LuaSceneBindings.h"
 #include "engine/script/LuaStack.h"
 
 namespace eng {
@@ -150,13 +151,19 @@ int scriptAssert(lua_State* state) {
 } // namespace
 
 const std::vector<const BindingClass*>& engineBindingClasses() {
-    static const std::vector<const BindingClass*> classes = {&engineModule(), &refClass(),
-                                                             &userDefaultModule()};
+    static const std::vector<const BindingClass*> classes = [] {
+        std::vector<const BindingClass*> all = {&engineModule(), &refClass(),
+                                                &userDefaultModule()};
+        const std::vector<const BindingClass*>& scene = sceneBindingClasses();
+        all.insert(all.end(), scene.begin(), scene.end());
+        return all;
+    }();
     return classes;
 }
 
 void registerEngineExtensions(lua_State* state) {
     registerBindingClasses(state, engineBindingClasses());
+    installNodeScriptEvents();
 }
 
 void registerEngineManualBindings(lua_State* state) {
