@@ -160,7 +160,8 @@ std::vector<GLushort> QuadIndices(int quads) {
     indices.reserve(static_cast<size_t>(quads) * 6);
     for (int i = 0; i < quads; ++i) {
         GLushort base = static_cast<GLushort>(i * 4);
-        for (int corner : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<GLushort>(base + corner));
+        for (int corner : {0, 1, 2, 2, 1, 3})
+            indices.push_back(static_cast<GLushort>(base + corner));
     }
     return indices;
 }
@@ -211,7 +212,8 @@ const eng::Mat4& Projection() {
 void BM_RawOneDrawCall(benchmark::State& state) {
     if (!StartDirector()) return state.SkipWithError("no GL context");
     std::vector<eng::TexturedQuad> quads;
-    for (const Placement& placement : Placements()) quads.push_back(WorldQuad(placement));
+    for (const Placement& placement : Placements())
+        quads.push_back(WorldQuad(placement));
     std::vector<GLushort> indices = QuadIndices(kSprites);
     auto buffers = PrepareRaw(Projection());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(),
@@ -283,8 +285,7 @@ BENCHMARK(BM_BytesPerSprite)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    return mobrel_bench::RunWithRatios(
-        argc, argv,
-        {{"BM_EngineFrame", "BM_RawOneDrawCall", 1.5, true},
-         {"BM_EngineFrame", "BM_RawDrawCallPerSprite", 1.0, true}});
+    return mobrel_bench::RunWithRatios(argc, argv,
+                                       {{"BM_EngineFrame", "BM_RawOneDrawCall", 1.5, true},
+                                        {"BM_EngineFrame", "BM_RawDrawCallPerSprite", 1.0, true}});
 }

@@ -92,10 +92,11 @@ using Transform = bool (*)(const std::string& name, std::string& bytes, bool gzi
 // scripts and the protocol table go through the unpacking read), so they
 // are copied, not packed.
 bool IsReadUnpacked(const std::string& name) {
-    static const char* const kPlainSuffixes[] = {".png", ".jpg", ".jpeg", ".plist", ".ttf",
-                                                 ".ttc", ".otf"};
+    static const char* const kPlainSuffixes[] = {".png", ".jpg", ".jpeg", ".plist",
+                                                 ".ttf", ".ttc", ".otf"};
     std::string lower = fs::path(name).extension().string();
-    for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     for (const char* suffix : kPlainSuffixes)
         if (lower == suffix) return true;
     return false;

@@ -3,11 +3,12 @@
 #include <lua.hpp>
 #include <map>
 
-#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/script/LuaActionBindings.h"
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaSceneBindings.h"
@@ -152,10 +153,9 @@ int scriptAssert(lua_State* state) {
 
 const std::vector<const BindingClass*>& engineBindingClasses() {
     static const std::vector<const BindingClass*> classes = [] {
-        std::vector<const BindingClass*> all = {&engineModule(), &refClass(),
-                                                &userDefaultModule()};
-        const std::vector<const BindingClass*>& scene = sceneBindingClasses();
-        all.insert(all.end(), scene.begin(), scene.end());
+        std::vector<const BindingClass*> all = {&engineModule(), &refClass(), &userDefaultModule()};
+        for (const auto* group : {&sceneBindingClasses(), &actionBindingClasses()})
+            all.insert(all.end(), group->begin(), group->end());
         return all;
     }();
     return classes;

@@ -233,11 +233,12 @@ TEST(PackKinds, AssetsTheEngineReadsPlainAreCopiedScriptsPacked) {
         const char* name;
         std::string content;
         bool packed;
-    } kFiles[] = {{"a.png", png, false},           {"B.PNG", png, false},
-                  {"s.plist", "<plist/>", false},  {"f.ttf", "font", false},
-                  {"p.jpg", "jpeg", false},        {"m.lua", "return 1", true},
+    } kFiles[] = {{"a.png", png, false},          {"B.PNG", png, false},
+                  {"s.plist", "<plist/>", false}, {"f.ttf", "font", false},
+                  {"p.jpg", "jpeg", false},       {"m.lua", "return 1", true},
                   {"Protocol.xml", "<x/>", true}};
-    for (const auto& file : kFiles) writeFile(dir.file("src/") + file.name, file.content);
+    for (const auto& file : kFiles)
+        writeFile(dir.file("src/") + file.name, file.content);
     ASSERT_EQ(RunPack({"pack", dir.file("src"), dir.file("out")}).status, 0);
     for (const auto& file : kFiles) {
         std::string expected = file.packed ? Packed(file.name, file.content) : file.content;
