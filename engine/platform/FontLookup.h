@@ -28,6 +28,7 @@ struct FontFile {
     bool operator==(const FontFile& other) const {
         return path == other.path && faceIndex == other.faceIndex;
     }
+    bool operator!=(const FontFile& other) const { return !(*this == other); }
 };
 
 // Thread-safe. Answers are cached for the life of the instance.

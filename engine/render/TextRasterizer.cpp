@@ -197,8 +197,7 @@ private:
 
 bool TextStyle::operator==(const TextStyle& other) const {
     return fontName == other.fontName && fontSize == other.fontSize &&
-           dimensions.width == other.dimensions.width &&
-           dimensions.height == other.dimensions.height && hAlignment == other.hAlignment &&
+           dimensions == other.dimensions && hAlignment == other.hAlignment &&
            vAlignment == other.vAlignment;
 }
 

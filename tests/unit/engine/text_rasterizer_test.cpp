@@ -263,6 +263,19 @@ TEST_F(TextRasterizerTest, ChineseInALatinFontDrawsThroughAFallback) {
     EXPECT_GT(ideographs.bottom - ideographs.top, 16);
 }
 
+// The fallback is a font that really has the character; a character no
+// installed font has draws the named font's missing-glyph box in its place.
+TEST_F(TextRasterizerTest, CharacterNoFontHasDrawsTheMissingGlyph) {
+    eng::FontLookup* fonts = eng::FontLookup::getInstance();
+    eng::FontFile han = fonts->fontForCodePoint(U'中');
+    EXPECT_EQ(han, fonts->fontForName("WenQuanYi Micro Hei"));
+    EXPECT_NE(han, fonts->fontForName("Arial"));
+    EXPECT_TRUE(fonts->fontForCodePoint(0x10FFFD).empty());
+
+    Image missing = draw("\xF4\x8F\xBF\xBD", style(24)); // U+10FFFD, private use
+    EXPECT_FALSE(inkOf(missing).empty());
+}
+
 // The font name picks the font: a family, a file by absolute path, or a file
 // found through the search paths.
 TEST_F(TextRasterizerTest, FontNameSelectsTheFont) {
