@@ -6,9 +6,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Action.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/script/LuaBindingKit.h"
@@ -323,6 +326,98 @@ const BindingClass& spriteFrameCacheModule() {
     return module;
 }
 
+// --- labels, render targets, clipping ------------------------------------------
+
+LabelTTF* labelInBox(const std::string& text, const std::string& font, float size, Size dimensions,
+                     TextHAlignment hAlignment) {
+    return LabelTTF::create(text, font, size, dimensions, hAlignment);
+}
+
+const BindingClass& labelClass() {
+    using L = LabelTTF;
+    static const BindingClass binding =
+        engineClass<LabelTTF>("LabelTTF", "eng.Sprite")
+            .doc("Text in a system font (UTF-8; Chinese through a fallback font). Tint it with "
+                 "setColor.")
+            .function<static_cast<LabelTTF* (*)()>(&L::create),
+                      static_cast<LabelTTF* (*)(const std::string&, const std::string&, float)>(
+                          &L::create),
+                      &labelInBox,
+                      static_cast<LabelTTF* (*)(const std::string&, const std::string&, float, Size,
+                                                TextHAlignment, TextVAlignment)>(&L::create)>(
+                "create",
+                "[text, font, size [, {width, height}, hAlign [, vAlign]]]; hAlign 0 left, 1 "
+                "centre, 2 right; vAlign 0 top, 1 centre, 2 bottom")
+            .function<&L::setString>("setString", "UTF-8 text")
+            .function<&L::getString>("getString", "")
+            .function<&L::setFontName>("setFontName", "a family name or a font file")
+            .function<&L::getFontName>("getFontName", "")
+            .function<&L::setFontSize>("setFontSize", "points")
+            .function<&L::getFontSize>("getFontSize", "")
+            .function<&L::setDimensions>("setDimensions",
+                                         "{width, height}: 0x0 fits the text, a width wraps it")
+            .function<&L::getDimensions>("getDimensions", "")
+            .function<&L::setHorizontalAlignment>("setHorizontalAlignment", "0, 1, 2")
+            .function<&L::getHorizontalAlignment>("getHorizontalAlignment", "")
+            .function<&L::setVerticalAlignment>("setVerticalAlignment", "0, 1, 2")
+            .function<&L::getVerticalAlignment>("getVerticalAlignment", "")
+            .build();
+    return binding;
+}
+
+RenderTexture* renderTexture(int width, int height) { return RenderTexture::create(width, height); }
+RenderTexture* renderTextureOfFormat(int width, int height, Texture2D::PixelFormat format) {
+    return RenderTexture::create(width, height, format);
+}
+bool saveWithAlpha(RenderTexture* texture, const std::string& path) {
+    return texture->saveToFile(path, true);
+}
+
+const BindingClass& renderTextureClass() {
+    using R = RenderTexture;
+    static const BindingClass binding =
+        engineClass<RenderTexture>("RenderTexture", "eng.Node")
+            .doc("An offscreen texture to draw nodes into: begin, drawNode..., endToLua; the "
+                 "drawing happens when the frame is rendered.")
+            .function<&renderTexture, &renderTextureOfFormat>(
+                "create", "width, height [, pixel format]; nil when it cannot be made")
+            .function<&R::begin>("begin", "start drawing into it, keeping its content")
+            .function<static_cast<void (R::*)(float, float, float, float)>(&R::beginWithClear),
+                      static_cast<void (R::*)(float, float, float, float, float)>(
+                          &R::beginWithClear),
+                      static_cast<void (R::*)(float, float, float, float, float, int)>(
+                          &R::beginWithClear)>("beginWithClear",
+                                               "r, g, b, a (0 to 1) [, depth [, stencil]]")
+            .function<&R::drawNode>("drawNode", "node: drawn into the texture in this pass")
+            .function<&R::end>("endToLua", "stop drawing into it (end is a Lua keyword)")
+            .function<&R::clear>("clear", "r, g, b, a")
+            .objectFunction<&saveWithAlpha, &R::saveToFile>(
+                "saveToFile", "path [, withAlpha (default true)]: a PNG of the content")
+            .function<&R::getSprite>("getSprite", "the sprite that shows the texture")
+            .function<&R::getTexture>("getTexture", "")
+            .build();
+    return binding;
+}
+
+const BindingClass& clippingNodeClass() {
+    using C = ClippingNode;
+    static const BindingClass binding =
+        engineClass<ClippingNode>("ClippingNode", "eng.Node")
+            .doc("Draws its children only where its stencil node draws (or, inverted, where it "
+                 "does not).")
+            .function<static_cast<ClippingNode* (*)()>(&C::create),
+                      static_cast<ClippingNode* (*)(Node*)>(&C::create)>("create", "[stencil]")
+            .function<&C::setStencil>("setStencil", "node")
+            .function<&C::getStencil>("getStencil", "")
+            .function<&C::setAlphaThreshold>("setAlphaThreshold",
+                                             "below 1: only stencil pixels of more alpha count")
+            .function<&C::getAlphaThreshold>("getAlphaThreshold", "")
+            .function<&C::setInverted>("setInverted", "")
+            .function<&C::isInverted>("isInverted", "")
+            .build();
+    return binding;
+}
+
 // --- the director ------------------------------------------------------------
 
 Director* director() { return Director::getInstance(); }
@@ -373,10 +468,11 @@ const BindingClass& actionClass() {
 
 const std::vector<const BindingClass*>& sceneBindingClasses() {
     static const std::vector<const BindingClass*> classes = {
-        &nodeClass(),      &colorNodeClass(),     &sceneClass(),
-        &layerClass(),     &spriteClass(),        &spriteFrameClass(),
-        &textureClass(),   &textureCacheModule(), &spriteFrameCacheModule(),
-        &directorModule(), &actionClass()};
+        &nodeClass(),          &colorNodeClass(),     &sceneClass(),
+        &layerClass(),         &spriteClass(),        &spriteFrameClass(),
+        &textureClass(),       &textureCacheModule(), &spriteFrameCacheModule(),
+        &directorModule(),     &actionClass(),        &labelClass(),
+        &renderTextureClass(), &clippingNodeClass()};
     return classes;
 }
 

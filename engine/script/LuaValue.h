@@ -4,6 +4,7 @@
 // from a script value and how a native result is pushed.
 //
 //   integers (any width)  number, truncated
+//   enumerations          their number
 //   float, double         number
 //   bool                  boolean (nil reads as false)
 //   const char*, string   string (a number converts to its text)
@@ -49,6 +50,22 @@ struct LuaValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
     }
     static void push(lua_State* state, T value) {
         lua_pushnumber(state, static_cast<lua_Number>(value));
+    }
+    static const char* luaName() { return "integer"; }
+};
+
+// Enumerations travel as their numbers; scripts see the codes.
+template <typename T> struct LuaValue<T, std::enable_if_t<std::is_enum_v<T>>> {
+    using Stored = T;
+    using Number = std::underlying_type_t<T>;
+    static bool read(lua_State* state, int index, Stored& out) {
+        Number number;
+        if (!LuaValue<Number>::read(state, index, number)) return false;
+        out = static_cast<T>(number);
+        return true;
+    }
+    static void push(lua_State* state, T value) {
+        LuaValue<Number>::push(state, static_cast<Number>(value));
     }
     static const char* luaName() { return "integer"; }
 };
