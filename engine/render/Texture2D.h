@@ -76,7 +76,7 @@ public:
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
 
-    // Bytes per pixel of a format; 0 for AUTO.
+    // Bits per pixel of a format (32, 24, 16 or 8); 0 for AUTO.
     static int bitsPerPixel(PixelFormat format);
     // Sum of getMemoryBytes() over every live texture.
     static size_t getTotalMemoryBytes();
@@ -84,6 +84,8 @@ public:
 private:
     bool upload(const void* data, PixelFormat format, int width, int height);
     void releaseGLTexture();
+    void reload();
+    void setTexParameters(bool antiAlias);
 
     GLuint m_name = 0;
     PixelFormat m_format = PixelFormat::RGBA8888;
