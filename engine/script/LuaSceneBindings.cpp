@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -194,6 +195,22 @@ const BindingClass& layerClass() {
                                             .doc("A full-screen node that screens are built from.")
                                             .function<&Layer::create>("create", "a new layer")
                                             .build();
+    return binding;
+}
+
+const BindingClass& layerColorClass() {
+    using L = LayerColor;
+    static const BindingClass binding =
+        engineClass<LayerColor>("LayerColor", "eng.Layer")
+            .doc("A layer filled with a colour (the design area unless a size is given).")
+            .function<static_cast<LayerColor* (*)()>(&L::create),
+                      static_cast<LayerColor* (*)(Color4B)>(&L::create),
+                      static_cast<LayerColor* (*)(Color4B, float, float)>(&L::create)>(
+                "create", "[{r, g, b, a} [, width, height]]")
+            .function<&L::changeWidth>("changeWidth", "points")
+            .function<&L::changeHeight>("changeHeight", "points")
+            .function<&L::changeWidthAndHeight>("changeWidthAndHeight", "width, height")
+            .build();
     return binding;
 }
 
@@ -468,11 +485,14 @@ const BindingClass& actionClass() {
 
 const std::vector<const BindingClass*>& sceneBindingClasses() {
     static const std::vector<const BindingClass*> classes = {
-        &nodeClass(),          &colorNodeClass(),     &sceneClass(),
-        &layerClass(),         &spriteClass(),        &spriteFrameClass(),
-        &textureClass(),       &textureCacheModule(), &spriteFrameCacheModule(),
-        &directorModule(),     &actionClass(),        &labelClass(),
-        &renderTextureClass(), &clippingNodeClass()};
+        &nodeClass(),          &colorNodeClass(),
+        &sceneClass(),         &layerClass(),
+        &layerColorClass(),    &spriteClass(),
+        &spriteFrameClass(),   &textureClass(),
+        &textureCacheModule(), &spriteFrameCacheModule(),
+        &directorModule(),     &actionClass(),
+        &labelClass(),         &renderTextureClass(),
+        &clippingNodeClass()};
     return classes;
 }
 

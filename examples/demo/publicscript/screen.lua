@@ -2,11 +2,10 @@
 -- and running actions, built from the engine's classes in the "eng" table.
 local screen = {}
 
-local function background(size)
-    local sky = eng.LayerColor:create({r = 24, g = 36, b = 72, a = 255})
-    local ground = eng.LayerColor:create({r = 40, g = 90, b = 60, a = 255}, size.width, 120)
-    sky:addChild(ground)
-    return sky
+-- Side by side, not nested: a layer's colour cascades to its children.
+local function background(scene, size)
+    scene:addChild(eng.LayerColor:create({r = 24, g = 36, b = 72, a = 255}))
+    scene:addChild(eng.LayerColor:create({r = 40, g = 90, b = 60, a = 255}, size.width, 120))
 end
 
 -- The ship flies from side to side; it turns at each end.
@@ -53,7 +52,7 @@ function screen.show()
         return
     end
     local scene = eng.Scene:create()
-    scene:addChild(background(size))
+    background(scene, size)
     scene:addChild(coins(size))
     scene:addChild(ship(size))
     local label, caption = title(size)

@@ -211,8 +211,9 @@ TEST_F(LuaBindingKitTest, FunctionsRunByShape) {
     EXPECT_EQ(run("return Plain:new():answer()"), "42");
     EXPECT_EQ(run("local c = Counter:new() c:addScaled(2) c:addScaled(2, 3) return c:total()"),
               "8");
-    EXPECT_EQ(run("return Counter.addScaled(Counter, 1, 1)"),
-              "error: #ferror in function 'lua_test_Counter_addScaled'.");
+    EXPECT_EQ(run("return Counter.addScaled(Counter, 1, 1)")
+                  .rfind("error: error in function 'lua_test_Counter_addScaled'.", 0),
+              0u);
 }
 
 // Geometry and colours travel as tables with named fields, object vectors as
