@@ -14,6 +14,7 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
 
@@ -118,6 +119,7 @@ void Director::setAfterDrawHook(AfterDrawHook hook, void* context) {
 void Director::onContextRecreated() {
     gl::invalidateStateCache();
     GLProgramCache::getInstance()->reloadAll();
+    Texture2D::reloadAllTextures();
     if (m_renderer) m_renderer->recreateGLResources();
     setProjection(m_projection);
 }
