@@ -19,14 +19,18 @@ namespace eng {
 //   u_MVPMatrix  mat4       projection * model-view
 //   u_PMatrix    mat4       projection only (vertices already in world space)
 //   u_texture    sampler2D  texture unit 0
-//   u_alphaValue float      the alpha-test threshold
+//   u_alphaValue float      the alpha-test threshold (a program state sets it; 0 until then)
 class GLProgram : public Ref {
 public:
     // Names of the standard programs in the program cache.
-    static const char* const kPositionTextureColor;        // u_MVPMatrix
-    static const char* const kPositionTextureColorNoMVP;   // u_PMatrix, batched quads
-    static const char* const kPositionTextureColorAlphaTest; // u_PMatrix, discards alpha <= u_alphaValue
-    static const char* const kPositionColor;               // u_MVPMatrix, no texture
+    // u_MVPMatrix:
+    static const char* const kPositionTextureColor;
+    // u_PMatrix, the batched quads:
+    static const char* const kPositionTextureColorNoMVP;
+    // u_PMatrix, discards texels of alpha <= u_alphaValue:
+    static const char* const kPositionTextureColorAlphaTest;
+    // u_MVPMatrix, vertex colour only:
+    static const char* const kPositionColor;
 
     // Compiles and links; null on failure, with the driver's log in one
     // engine log line per stage that failed ("[GL] <name>: vertex shader: ...").

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -30,9 +31,11 @@ public:
 private:
     GLProgramCache() = default;
     ~GLProgramCache();
+    GLProgram* buildStandardProgram(const std::string& name);
 
     std::map<std::string, GLProgram*> m_programs;
     std::map<std::string, GLProgramState*> m_sharedStates;
+    std::set<std::string> m_failedStandardPrograms;
 };
 
 } // namespace eng

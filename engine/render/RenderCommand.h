@@ -40,9 +40,8 @@ class QuadCommand : public RenderCommand {
 public:
     QuadCommand() : RenderCommand(Type::Quads) {}
     // quads must stay unchanged until the frame is rendered.
-    void init(float globalZOrder, GLuint textureId, GLProgramState* programState,
-              BlendFunc blend, const TexturedQuad* quads, size_t quadCount,
-              const Mat4& modelView);
+    void init(float globalZOrder, GLuint textureId, GLProgramState* programState, BlendFunc blend,
+              const TexturedQuad* quads, size_t quadCount, const Mat4& modelView);
 
     GLuint getTextureId() const { return m_textureId; }
     GLProgramState* getProgramState() const { return m_programState; }

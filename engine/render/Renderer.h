@@ -57,12 +57,18 @@ private:
     void batch(const QuadCommand& command);
     void ensureBuffers(size_t quadCount);
 
+    // Queues of earlier frames keep their storage; the first m_queuesInUse
+    // belong to this frame.
     std::vector<std::vector<RenderCommand*>> m_queues;
+    size_t m_queuesInUse = 1;
     std::vector<int> m_groupStack;
     Mat4 m_projection;
 
-    // The batch being collected: world-space quads sharing one key.
+    // The batch being collected: world-space quads sharing one key, the
+    // first m_batchQuads of m_batch (which only grows, so no frame pays for
+    // initialising it).
     std::vector<TexturedQuad> m_batch;
+    size_t m_batchQuads = 0;
     GLuint m_batchTexture = 0;
     GLProgramState* m_batchProgramState = nullptr;
     BlendFunc m_batchBlend;

@@ -26,11 +26,15 @@ public:
     Texture2D* getTexture();
     void setTexture(Texture2D* texture);
     const std::string& getTextureFile() const { return m_textureFile; }
+    // True when the frame shows `texture`, without loading a texture from
+    // the frame's file for the question.
+    bool usesTexture(const Texture2D* texture) const;
 
     const Rect& getRect() const { return m_rect; }
     bool isRotated() const { return m_rotated; }
     Vec2 getOffset() const { return m_offset; }
     Size getOriginalSize() const { return m_originalSize; }
+    // An autoreleased copy.
     SpriteFrame* clone() const;
 
 private:

@@ -7,6 +7,7 @@
 namespace eng {
 
 class SpriteFrame;
+class SpriteSheet;
 class Texture2D;
 
 // Sprite frames by name, loaded from property-list sheets as texture packers
@@ -45,6 +46,11 @@ public:
 private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
+    bool addSheet(const std::string& plist, const std::string& textureFile, Texture2D* texture);
+    Texture2D* loadSheetTexture(const std::string& sheetPath, const SpriteSheet& sheet,
+                                const std::string& textureFile) const;
+    bool isSheetLoaded(const std::string& path) const;
+    template <typename Predicate> void removeFramesIf(Predicate remove);
 
     std::map<std::string, SpriteFrame*> m_frames;
     // Sheet (full path) -> names of the frames it added.

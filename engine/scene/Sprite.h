@@ -57,7 +57,8 @@ public:
     bool isFlippedX() const { return m_flippedX; }
     bool isFlippedY() const { return m_flippedY; }
 
-    void setBlendFunc(BlendFunc blend) { m_blend = blend; }
+    // Kept from then on: a new texture no longer picks the blend function.
+    void setBlendFunc(BlendFunc blend);
     BlendFunc getBlendFunc() const { return m_blend; }
     // The program state the quad is drawn with (the shared standard one by
     // default; effects install their own).
@@ -85,6 +86,7 @@ private:
     bool m_flippedX = false;
     bool m_flippedY = false;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool m_blendSet = false;
     GLProgramState* m_programState = nullptr;
     TexturedQuad m_quad;
     QuadCommand m_command;

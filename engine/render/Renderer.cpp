@@ -1,0 +1,225 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/RenderCommand.h"
+
+namespace eng {
+
+namespace {
+
+// Four vertices per quad and GLushort indices: 16384 quads end at index 65535.
+constexpr size_t kMaxQuadsPerDraw = 16384;
+// A driver may keep reporting an error (a lost context); stop reading there.
+constexpr int kMaxErrorsRead = 16;
+
+const Mat4 kIdentity;
+
+bool byGlobalZ(const RenderCommand* a, const RenderCommand* b) {
+    return a->getGlobalZOrder() < b->getGlobalZOrder();
+}
+
+void sortByGlobalZ(std::vector<RenderCommand*>& queue) {
+    // Most queues arrive in order (all at z 0): checking costs less than sorting.
+    if (std::is_sorted(queue.begin(), queue.end(), byGlobalZ)) return;
+    std::stable_sort(queue.begin(), queue.end(), byGlobalZ);
+}
+
+// The node's model-view of a 2D node: no projective part, so w stays 1.
+inline void toWorld(const TexturedVertex& in, const float* m, TexturedVertex& out) {
+    out.x = m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12];
+    out.y = m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13];
+    out.z = m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14];
+    out.color = in.color;
+    out.u = in.u;
+    out.v = in.v;
+}
+
+void pointAttributesAt(size_t firstByte) {
+    constexpr GLsizei stride = sizeof(TexturedVertex);
+    const char* base = nullptr;
+    glVertexAttribPointer(kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          base + firstByte + offsetof(TexturedVertex, x));
+    glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          base + firstByte + offsetof(TexturedVertex, color));
+    glVertexAttribPointer(kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          base + firstByte + offsetof(TexturedVertex, u));
+}
+
+// Custom commands run foreign GL code; what they leave behind is named once
+// per frame instead of surfacing in some later, unrelated check.
+void logPendingGLErrors() {
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    log("[GL] error 0x%04x left pending during the frame", error);
+    for (int read = 1; read < kMaxErrorsRead && glGetError() != GL_NO_ERROR; ++read) {
+    }
+}
+
+} // namespace
+
+Renderer::Renderer() : m_queues(1), m_groupStack{0} {}
+
+Renderer::~Renderer() {
+    // Through the cache, so that it does not name a buffer id GL may reuse.
+    if (m_vertexBuffer != 0) {
+        gl::bindArrayBuffer(0);
+        glDeleteBuffers(1, &m_vertexBuffer);
+    }
+    if (m_indexBuffer != 0) {
+        gl::bindElementBuffer(0);
+        glDeleteBuffers(1, &m_indexBuffer);
+    }
+}
+
+void Renderer::addCommand(RenderCommand* command) {
+    if (command) m_queues[m_groupStack.back()].push_back(command);
+}
+
+int Renderer::pushGroup(GroupCommand* group, float globalZOrder) {
+    int queueId = static_cast<int>(m_queuesInUse++);
+    if (m_queues.size() < m_queuesInUse) m_queues.emplace_back();
+    group->init(globalZOrder, queueId);
+    addCommand(group);
+    m_groupStack.push_back(queueId);
+    return queueId;
+}
+
+void Renderer::popGroup() {
+    if (m_groupStack.size() > 1) m_groupStack.pop_back();
+}
+
+void Renderer::render() {
+    m_drawCalls = 0;
+    m_drawnQuads = 0;
+    renderQueue(0);
+    flush();
+    m_lastDrawCalls = m_drawCalls;
+    m_lastDrawnQuads = m_drawnQuads;
+    clear();
+    logPendingGLErrors();
+}
+
+void Renderer::clear() {
+    // The queues keep their storage for the next frame.
+    for (size_t queue = 0; queue < m_queuesInUse; ++queue)
+        m_queues[queue].clear();
+    m_queuesInUse = 1;
+    m_groupStack.resize(1);
+    m_batchQuads = 0;
+}
+
+void Renderer::renderQueue(int queueId) {
+    sortByGlobalZ(m_queues[queueId]);
+    // By index: a custom command may queue more, which moves the queues.
+    for (size_t index = 0; index < m_queues[queueId].size(); ++index) {
+        RenderCommand* command = m_queues[queueId][index];
+        switch (command->getType()) {
+        case RenderCommand::Type::Quads:
+            batch(static_cast<const QuadCommand&>(*command));
+            break;
+        case RenderCommand::Type::Custom:
+            flush();
+            static_cast<const CustomCommand*>(command)->run();
+            break;
+        case RenderCommand::Type::Group: {
+            flush();
+            // A group's queue is always newer than the queue holding it; any
+            // other id (a group not made by pushGroup) would loop or overrun.
+            int groupQueue = static_cast<const GroupCommand*>(command)->getQueueId();
+            if (groupQueue > queueId && groupQueue < static_cast<int>(m_queuesInUse))
+                renderQueue(groupQueue);
+            break;
+        }
+        }
+    }
+}
+
+void Renderer::batch(const QuadCommand& command) {
+    size_t count = command.getQuadCount();
+    GLProgramState* programState = command.getProgramState();
+    // Without a program there is nothing to draw the quads with.
+    if (count == 0 || !programState || !command.getQuads()) return;
+    if (m_batchQuads > 0 &&
+        (command.getTextureId() != m_batchTexture || programState != m_batchProgramState ||
+         command.getBlendFunc() != m_batchBlend))
+        flush();
+    m_batchTexture = command.getTextureId();
+    m_batchProgramState = programState;
+    m_batchBlend = command.getBlendFunc();
+
+    size_t needed = m_batchQuads + count;
+    if (needed > m_batch.size()) m_batch.resize(std::max(needed, m_batch.size() * 2));
+    const float* modelView = command.getModelView().m;
+    const TexturedQuad* in = command.getQuads();
+    TexturedQuad* out = m_batch.data() + m_batchQuads;
+    for (size_t quad = 0; quad < count; ++quad) {
+        toWorld(in[quad].tl, modelView, out[quad].tl);
+        toWorld(in[quad].bl, modelView, out[quad].bl);
+        toWorld(in[quad].tr, modelView, out[quad].tr);
+        toWorld(in[quad].br, modelView, out[quad].br);
+    }
+    m_batchQuads = needed;
+}
+
+void Renderer::flush() {
+    if (m_batchQuads == 0) return;
+    ensureBuffers(m_batchQuads);
+    m_batchProgramState->apply(m_projection, kIdentity);
+    gl::bindTexture2D(m_batchTexture);
+    gl::blendFunc(m_batchBlend.src, m_batchBlend.dst);
+    gl::bindArrayBuffer(m_vertexBuffer);
+    // A new store every flush: the driver need not wait for the draws still
+    // reading the previous one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batchQuads * sizeof(TexturedQuad)),
+                 m_batch.data(), GL_DYNAMIC_DRAW);
+    gl::bindElementBuffer(m_indexBuffer);
+    gl::enableVertexAttribs(gl::kAttribFlagPosColorTex);
+    for (size_t first = 0; first < m_batchQuads; first += kMaxQuadsPerDraw) {
+        size_t quads = std::min(kMaxQuadsPerDraw, m_batchQuads - first);
+        pointAttributesAt(first * sizeof(TexturedQuad));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++m_drawCalls;
+    }
+    m_drawnQuads += m_batchQuads;
+    m_batchQuads = 0;
+}
+
+void Renderer::ensureBuffers(size_t quadCount) {
+    if (m_vertexBuffer == 0) glGenBuffers(1, &m_vertexBuffer);
+    size_t indexedQuads = std::min(quadCount, kMaxQuadsPerDraw);
+    if (m_indexBuffer != 0 && indexedQuads <= m_bufferQuads) return;
+    if (m_indexBuffer == 0) glGenBuffers(1, &m_indexBuffer);
+    // Grown by doubling, so that a scene filling up rebuilds it a few times only.
+    m_bufferQuads = std::min(kMaxQuadsPerDraw, std::max(indexedQuads, m_bufferQuads * 2));
+    std::vector<GLushort> indices(m_bufferQuads * 6);
+    for (size_t quad = 0; quad < m_bufferQuads; ++quad) {
+        // tl, bl, tr and tr, bl, br (the corner order of TexturedQuad).
+        auto first = static_cast<GLushort>(quad * 4);
+        GLushort* triangles = &indices[quad * 6];
+        triangles[0] = first;
+        triangles[1] = first + 1;
+        triangles[2] = first + 2;
+        triangles[3] = first + 2;
+        triangles[4] = first + 1;
+        triangles[5] = first + 3;
+    }
+    gl::bindElementBuffer(m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+void Renderer::recreateGLResources() {
+    // The ids died with the old context; GL may already have handed the same
+    // numbers to new objects, so they are forgotten, not deleted.
+    m_vertexBuffer = 0;
+    m_indexBuffer = 0;
+    m_bufferQuads = 0;
+}
+
+} // namespace eng

@@ -1,0 +1,123 @@
+#include "engine/scene/LabelTTF.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+namespace {
+
+// Draws the text into the texture (a new one, or one whose GL context is
+// gone); false when there is nothing to draw or the upload failed.
+bool drawInto(Texture2D* texture, const std::string& text, const TextStyle& style) {
+    Image image;
+    return TextRasterizer::getInstance()->render(text, style, image) &&
+           texture->initWithImage(&image, Texture2D::PixelFormat::RGBA8888);
+}
+
+template <typename Init> LabelTTF* created(LabelTTF* label, Init init) {
+    if (!init(label)) {
+        label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+} // namespace
+
+LabelTTF::LabelTTF() = default;
+
+LabelTTF* LabelTTF::create() {
+    return created(new LabelTTF(), [](LabelTTF* label) { return label->init(); });
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return created(new LabelTTF(), [&](LabelTTF* label) {
+        return label->initWithString(text, fontName, fontSize);
+    });
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           Size dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    return created(new LabelTTF(), [&](LabelTTF* label) {
+        return label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
+}
+
+bool LabelTTF::init() { return initWithString("", "", TextStyle().fontSize); }
+
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                              Size dimensions, TextHAlignment hAlignment,
+                              TextVAlignment vAlignment) {
+    if (!Sprite::init()) return false;
+    m_text = text;
+    m_style.fontName = fontName;
+    m_style.fontSize = fontSize;
+    m_style.dimensions = dimensions;
+    m_style.hAlignment = hAlignment;
+    m_style.vAlignment = vAlignment;
+    updateTexture();
+    return true;
+}
+
+void LabelTTF::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    updateTexture();
+}
+
+void LabelTTF::setFontName(const std::string& fontName) {
+    TextStyle style = m_style;
+    style.fontName = fontName;
+    setStyle(style);
+}
+
+void LabelTTF::setFontSize(float fontSize) {
+    TextStyle style = m_style;
+    style.fontSize = fontSize;
+    setStyle(style);
+}
+
+void LabelTTF::setDimensions(Size dimensions) {
+    TextStyle style = m_style;
+    style.dimensions = dimensions;
+    setStyle(style);
+}
+
+void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
+    TextStyle style = m_style;
+    style.hAlignment = alignment;
+    setStyle(style);
+}
+
+void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
+    TextStyle style = m_style;
+    style.vAlignment = alignment;
+    setStyle(style);
+}
+
+void LabelTTF::setStyle(const TextStyle& style) {
+    if (style == m_style) return;
+    m_style = style;
+    updateTexture();
+}
+
+void LabelTTF::updateTexture() {
+    Texture2D* texture = new Texture2D();
+    if (!drawInto(texture, m_text, m_style)) {
+        texture->release();
+        setTexture(nullptr);
+        setTextureRect(Rect());
+        return;
+    }
+    // The copies keep the reloader independent of the label, which may be
+    // gone (or show other text) by the time the context is lost.
+    texture->setReloader(
+        [text = m_text, style = m_style](Texture2D* lost) { return drawInto(lost, text, style); });
+    setTexture(texture);
+    setTextureRect(Rect(Vec2(), texture->getContentSize()));
+    texture->release();
+}
+
+} // namespace eng
