@@ -42,6 +42,10 @@ protected:
         for (int i = 0; i < 3; ++i)
             frames.push_back(SpriteFrame::createWithTexture(texture, Rect(i, 0, 1, 1)));
         original = SpriteFrame::createWithTexture(texture, Rect(3, 0, 1, 1));
+        // Kept by the fixture, so that a test may drain the autorelease pool.
+        for (SpriteFrame* kept : frames)
+            kept->retain();
+        original->retain();
         sprite = Sprite::createWithSpriteFrame(original);
         ASSERT_NE(sprite, nullptr);
         sprite->retain();
@@ -51,6 +55,9 @@ protected:
             sprite->stopAllActions();
             sprite->release();
         }
+        for (SpriteFrame* kept : frames)
+            kept->release();
+        if (original) original->release();
         if (texture) texture->release();
         AnimationCache::destroyInstance();
         AutoreleasePool::getInstance()->clear();
@@ -195,13 +202,13 @@ TEST_F(AnimateTest, MissingFrameIsLeftOut) {
 TEST_F(AnimateTest, AnimationCacheByName) {
     AnimationCache* cache = AnimationCache::getInstance();
     Animation* walk = animation({1, 1}, 0.1f);
-    Animation* jump = animation({1}, 0.2f);
     cache->addAnimation(walk, "walk");
     AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(cache->getAnimation("walk"), walk);
     EXPECT_EQ(walk->getFrames().size(), 2u);
     EXPECT_EQ(cache->getAnimation("jump"), nullptr);
 
+    Animation* jump = animation({1}, 0.2f);
     cache->addAnimation(jump, "walk");
     EXPECT_EQ(cache->getAnimation("walk"), jump);
     EXPECT_EQ(cache->getAnimationCount(), 1u);
