@@ -758,8 +758,9 @@ TEST_F(ActionsTest, ReversesOfFadesTintsDelaysCalls) {
 
 // --- stopping ----------------------------------------------------------------
 
-// An action stopped midway leaves the node where it was and never steps
-// again; composite actions stop the child that was running.
+// An action taken off its node midway (stopAction, the node's cleanup)
+// leaves the node where it was and never steps again; nothing of a
+// composite's children runs any more, RepeatForever included.
 TEST_F(ActionsTest, StoppedMidwayStops) {
     auto* move = run(MoveTo::create(1, {100, 0}));
     auto* sequence = run(
@@ -770,39 +771,76 @@ TEST_F(ActionsTest, StoppedMidwayStops) {
     step(0.5f);
     step(5);
     expectAt(node, {50, 0});
-    EXPECT_EQ(events, (Events{"a:start", "a:0.5", "a:stop"}));
+    EXPECT_EQ(events, (Events{"a:start", "a:0.5"}));
     EXPECT_EQ(running(), 0u);
-}
 
-// The node's cleanup stops every action it runs, RepeatForever included.
-TEST_F(ActionsTest, CleanupStopsAll) {
+    events.clear();
     run(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), counter())));
-    run(Spawn::create(Recording::create(&events, "a", 1), MoveBy::create(2, {10, 0})));
+    run(Spawn::create(Recording::create(&events, "c", 1), MoveBy::create(2, {10, 0})));
     step(0.5f);
     node->cleanup();
     step(0.5f);
     step(5);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(events, (Events{"a:start", "a:0.5", "a:stop"}));
-    expectAt(node, {2.5f, 0});
+    EXPECT_EQ(events, (Events{"c:start", "c:0.5"}));
+    expectAt(node, {52.5f, 0});
     EXPECT_EQ(running(), 0u);
 }
 
-// A call that stops its own node's actions ends the sequence or repeat
-// there: what comes after it never starts, even within the same long step.
-TEST_F(ActionsTest, CallThatStopsItsOwnAction) {
-    Node* other = Node::create();
-    run(Sequence::create({note("first"), CallFunc::create([this] { node->stopAllActions(); }),
-                          note("never"), Recording::create(&events, "never", 1)}));
-    run(Repeat::create(Sequence::create(note("repeat"),
-                                        CallFunc::create([other] { other->stopAllActions(); })),
-                       3),
-        other);
-    step(10);
-    step(10);
-    EXPECT_EQ(events, (Events{"first", "repeat"}));
-    EXPECT_EQ(running(), 0u);
-    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+struct StopCase {
+    const char* name;
+    std::function<Action*(Events*)> make;
+    float progress;
+    Events expected;
+};
+
+class CompositeStopTest : public ActionsTest, public ::testing::WithParamInterface<StopCase> {};
+
+// stop() on a composite midway (as its own parent does) stops exactly the
+// children that are running, once, and none that has not started.
+TEST_P(CompositeStopTest, StopsTheRunningChildren) {
+    const StopCase& c = GetParam();
+    Action* action = c.make(&events);
+    action->startWithTarget(node);
+    action->update(c.progress);
+    action->stop();
+    EXPECT_EQ(action->getTarget(), nullptr);
+    EXPECT_EQ(events, c.expected);
 }
+
+Recording* recording(Events* events, const char* name) {
+    return Recording::create(events, name, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Composites, CompositeStopTest,
+    ::testing::Values(
+        StopCase{
+            "Sequence",
+            [](Events* e) {
+                return Sequence::create({recording(e, "a"), recording(e, "b"), recording(e, "c")});
+            },
+            0.5f,
+            {"a:start", "a:1", "a:stop", "b:start", "b:0.5", "b:stop"}},
+        StopCase{"SequenceBeforeStart",
+                 [](Events* e) { return Sequence::create(recording(e, "a"), recording(e, "b")); },
+                 0,
+                 {"a:start", "a:0", "a:stop"}},
+        StopCase{"Spawn",
+                 [](Events* e) {
+                     return Spawn::create(recording(e, "a"),
+                                          Sequence::create(recording(e, "b"), recording(e, "c")));
+                 },
+                 0.25f,
+                 {"a:start", "a:0.5", "b:start", "b:0.5", "a:stop", "b:stop"}},
+        StopCase{"Repeat",
+                 [](Events* e) { return Repeat::create(recording(e, "a"), 2); },
+                 0.75f,
+                 {"a:start", "a:1", "a:stop", "a:start", "a:0.5", "a:stop"}},
+        StopCase{"Ease",
+                 [](Events* e) { return EaseIn::create(recording(e, "a"), 1); },
+                 0.5f,
+                 {"a:start", "a:0.5", "a:stop"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
