@@ -20,7 +20,7 @@ constexpr uint32_t kMaxImageSide = 16384;
 constexpr uint64_t kMaxImagePixels = uint64_t{64} << 20;
 
 void logFailure(const std::string& name, const char* reason) {
-    log("[image] %s: %s", name.empty() ? "(memory)" : name.c_str(), reason);
+    log("[image] %s: %s", name.empty() ? "(unnamed)" : name.c_str(), reason);
 }
 
 // Empty when the size is acceptable, else why it is not.

@@ -54,11 +54,15 @@ public:
     // Uploads raw pixels already in `format`; contentSize in points.
     bool initWithData(const void* data, size_t length, PixelFormat format, int pixelsWide,
                       int pixelsHigh, Size contentSize);
-    // An empty RGBA8888 texture (render targets).
+    // An empty texture (render targets), RGBA8888 unless another format is
+    // given; its pixels are undefined until drawn into.
     bool initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format = PixelFormat::RGBA8888);
 
     void setReloader(Reloader reloader) { m_reloader = std::move(reloader); }
-    // Called by the texture cache and the director after a new GL context.
+    // Called by the director after a new GL context: forgets every old name
+    // (never deleting one: the new context hands the numbers out again) and
+    // makes each live texture again through its reloader; one without a
+    // reloader comes back empty at its size and format (logged).
     static void reloadAllTextures();
 
     GLuint getName() const { return m_name; }

@@ -14,7 +14,9 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
 
@@ -53,10 +55,16 @@ Director::~Director() {
     releaseScenes();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleUpdate(m_actionManager);
+    // Objects waiting for the end of the frame go now, while the scheduler
+    // and the GL context they may reach still exist.
+    AutoreleasePool::getInstance()->clear();
     delete std::exchange(m_actionManager, nullptr);
     delete std::exchange(m_eventDispatcher, nullptr);
     // GL objects go while the view's context is still current.
     delete std::exchange(m_renderer, nullptr);
+    // Frames hold textures, so they go first.
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
     GLProgramCache::destroyInstance();
     delete std::exchange(m_scheduler, nullptr);
     if (m_view) {
@@ -119,6 +127,7 @@ void Director::setAfterDrawHook(AfterDrawHook hook, void* context) {
 void Director::onContextRecreated() {
     gl::invalidateStateCache();
     GLProgramCache::getInstance()->reloadAll();
+    Texture2D::reloadAllTextures();
     Texture2D::reloadAllTextures();
     if (m_renderer) m_renderer->recreateGLResources();
     setProjection(m_projection);

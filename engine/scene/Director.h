@@ -24,9 +24,9 @@ public:
 
     static Director* getInstance();
     // Ends the director: the scenes and the view are released, scheduled
-    // work, actions and listeners are dropped, the caches of textures,
-    // sprite frames and programs are emptied. The next getInstance() makes a
-    // fresh director.
+    // work, actions and listeners are dropped, the autorelease pool is
+    // drained, the caches of textures, sprite frames and programs are
+    // emptied. The next getInstance() makes a fresh director.
     static void destroyInstance();
     // The director if there is one, without making one: for objects that may
     // outlive it and must not reach into a destroyed one.

@@ -394,10 +394,14 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // Stopping its actions may drop the last reference to the node (the
+    // action manager's): it stays alive until the end of the frame.
+    retain();
     stopAllActions();
     unscheduleAllCallbacks();
     sendScriptEvent("cleanup");
     forEachChildSafely(&Node::cleanup);
+    autorelease();
 }
 
 // --- drawing -------------------------------------------------------------

@@ -216,6 +216,10 @@ RenderTexture::Pass* RenderTexture::beginPass() {
         log("[RenderTexture] begin while already begun: ignored");
         return nullptr;
     }
+    if (!m_framebuffer) {
+        log("[RenderTexture] begin: no framebuffer (it could not be made again): ignored");
+        return nullptr;
+    }
     unsigned int frame = currentFrame();
     Pass* pass = nullptr;
     for (Pass& candidate : m_passes)

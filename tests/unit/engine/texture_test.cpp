@@ -412,11 +412,19 @@ TEST(TextureBgraTest, RefusedWithoutTheExtension) {
             eng::GLView* view = eng::GLView::create("t", 8, 8);
             if (!view) std::exit(0); // no GL here: nothing to check
             Image* image = makeImage(true);
-            Texture2D texture;
-            bool made = texture.initWithImage(image, PixelFormat::BGRA8888);
-            bool clean = glGetError() == GL_NO_ERROR;
-            std::fflush(stdout);
-            std::exit(!made && clean ? 0 : 1);
+            bool refusedCleanly;
+            {
+                Texture2D texture;
+                bool made = true;
+                std::string log =
+                    logOf([&] { made = texture.initWithImage(image, PixelFormat::BGRA8888); });
+                refusedCleanly = !made && glGetError() == GL_NO_ERROR &&
+                                 log.rfind("[texture] BGRA8888 needs", 0) == 0;
+            }
+            image->release();
+            view->end();
+            view->release();
+            std::exit(refusedCleanly ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
