@@ -305,6 +305,13 @@ TEST_F(GLProgramTest, UniformValuesReachTheShader) {
              s->setUniformMat4("u_value", Mat4::translation(0.25f, 0.5f, 0.75f));
          },
          Color4B(64, 128, 191, 255)},
+        // GL lists an array by its first element; the bare name is that one.
+        {"array", "float u_value[2]", "vec4(u_value[0], u_value[1], 0.0, 1.0)",
+         [](GLProgramState* s) {
+             s->setUniformFloat("u_value", 0.25f);
+             s->setUniformFloat("u_value[1]", 0.75f);
+         },
+         Color4B(64, 191, 0, 255)},
         // Unit 0 holds the quad's red texture; the green one sits on unit 1.
         {"texture", "sampler2D u_value", "texture2D(u_value, v_texCoord)",
          [green](GLProgramState* s) { s->setUniformTexture("u_value", green, 1); },
