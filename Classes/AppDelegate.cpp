@@ -4,10 +4,10 @@
 #include "Classes/CallLuaFun.h"
 #include "Classes/FileLog.h"
 #include "Classes/Global.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineBindings.h"
 

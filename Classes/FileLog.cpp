@@ -6,8 +6,8 @@
 
 #include "Classes/CLogBaseFun.h"
 #include "Classes/ErrorLogFile.h"
-#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "Classes/ErrorLogFile.h"
 #include "Classes/network/CNetWork.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

@@ -14,18 +14,23 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 m_timePerIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_cpuTimePerIteration[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    double timeOf(const std::string& name) const {
-        auto found = m_timePerIteration.find(name);
-        return found == m_timePerIteration.end() ? 0 : found->second;
+    double timeOf(const std::string& name, bool cpuTime) const {
+        const std::map<std::string, double>& times =
+            cpuTime ? m_cpuTimePerIteration : m_timePerIteration;
+        auto found = times.find(name);
+        return found == times.end() ? 0 : found->second;
     }
 
 private:
     std::map<std::string, double> m_timePerIteration;
+    std::map<std::string, double> m_cpuTimePerIteration;
 };
 
 } // namespace
@@ -38,10 +43,11 @@ int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& comparis
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Comparison& comparison : comparisons) {
-        double ours = reporter.timeOf(comparison.ours);
-        double raw = reporter.timeOf(comparison.raw);
+        double ours = reporter.timeOf(comparison.ours, comparison.cpuTime);
+        double raw = reporter.timeOf(comparison.raw, comparison.cpuTime);
         if (ours <= 0 || raw <= 0) continue;
-        fprintf(stderr, "ratio %s / %s: %.2fx (target <= %.2fx)\n", comparison.ours.c_str(),
+        fprintf(stderr, "%s %s / %s: %.2fx (target <= %.2fx)\n",
+                comparison.cpuTime ? "cpu ratio" : "ratio", comparison.ours.c_str(),
                 comparison.raw.c_str(), ours / raw, comparison.target);
     }
     benchmark::Shutdown();

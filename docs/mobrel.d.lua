@@ -80,6 +80,858 @@ function eng.UserDefault.getStringForKey(arg1, arg2) end
 ---@param arg2 string
 function eng.UserDefault.setStringForKey(arg1, arg2) end
 
+---@class eng.Node : eng.Ref
+eng.Node = {}
+--- a new empty node
+---@return userdata
+function eng.Node:create() end
+--- position of the anchor point in the parent: {x, y} or x, y
+---@param arg1 number
+---@param arg2 number
+---@overload fun(arg1: Vec2)
+function eng.Node:setPosition(arg1, arg2) end
+--- {x, y}
+---@return Vec2
+function eng.Node:getPosition() end
+--- x of the position
+---@return number
+function eng.Node:getPositionX() end
+--- y of the position
+---@return number
+function eng.Node:getPositionY() end
+--- set x of the position
+---@param arg1 number
+function eng.Node:setPositionX(arg1) end
+--- set y of the position
+---@param arg1 number
+function eng.Node:setPositionY(arg1) end
+--- {x, y} in units of the content size
+---@param arg1 Vec2
+function eng.Node:setAnchorPoint(arg1) end
+--- {x, y}
+---@return Vec2
+function eng.Node:getAnchorPoint() end
+--- true: the position is the bottom-left corner
+---@param arg1 boolean
+function eng.Node:ignoreAnchorPointForPosition(arg1) end
+--- {width, height} in points
+---@param arg1 Size
+function eng.Node:setContentSize(arg1) end
+--- {width, height}
+---@return Size
+function eng.Node:getContentSize() end
+--- scale (both axes) or scaleX, scaleY
+---@param arg1 number
+---@param arg2 number
+---@overload fun(arg1: number)
+function eng.Node:setScale(arg1, arg2) end
+--- scale x
+---@return number
+function eng.Node:getScale() end
+--- scale along x
+---@param arg1 number
+function eng.Node:setScaleX(arg1) end
+--- scale along y
+---@param arg1 number
+function eng.Node:setScaleY(arg1) end
+--- scale along x
+---@return number
+function eng.Node:getScaleX() end
+--- scale along y
+---@return number
+function eng.Node:getScaleY() end
+--- degrees, clockwise
+---@param arg1 number
+function eng.Node:setRotation(arg1) end
+--- degrees, clockwise
+---@return number
+function eng.Node:getRotation() end
+--- degrees
+---@param arg1 number
+function eng.Node:setSkewX(arg1) end
+--- degrees
+---@param arg1 number
+function eng.Node:setSkewY(arg1) end
+--- degrees
+---@return number
+function eng.Node:getSkewX() end
+--- degrees
+---@return number
+function eng.Node:getSkewY() end
+--- an invisible node and its children are not drawn
+---@param arg1 boolean
+function eng.Node:setVisible(arg1) end
+---@return boolean
+function eng.Node:isVisible() end
+--- order among siblings
+---@param arg1 integer
+function eng.Node:setLocalZOrder(arg1) end
+--- the same as setLocalZOrder
+---@param arg1 integer
+function eng.Node:setZOrder(arg1) end
+--- order among siblings
+---@return integer
+function eng.Node:getLocalZOrder() end
+--- order of the node's drawing in the frame
+---@param arg1 number
+function eng.Node:setGlobalZOrder(arg1) end
+---@return number
+function eng.Node:getGlobalZOrder() end
+--- an integer tag
+---@param arg1 integer
+function eng.Node:setTag(arg1) end
+--- -1 when none
+---@return integer
+function eng.Node:getTag() end
+--- a name
+---@param arg1 string
+function eng.Node:setName(arg1) end
+---@return string
+function eng.Node:getName() end
+--- child [, z [, tag]]
+---@param arg1 userdata
+---@param arg2 integer
+---@param arg3 integer
+---@overload fun(arg1: userdata)
+---@overload fun(arg1: userdata, arg2: integer)
+function eng.Node:addChild(arg1, arg2, arg3) end
+--- the first child with the tag, or nil
+---@param arg1 integer
+---@return userdata
+function eng.Node:getChildByTag(arg1) end
+--- the first child with the name, or nil
+---@param arg1 string
+---@return userdata
+function eng.Node:getChildByName(arg1) end
+--- array of the children in drawing order
+---@return table
+function eng.Node:getChildren() end
+---@return integer
+function eng.Node:getChildrenCount() end
+--- the parent, or nil
+---@return userdata
+function eng.Node:getParent() end
+--- child [, cleanup (default true)]
+---@param arg1 userdata
+---@param arg2 boolean
+---@overload fun(arg1: userdata)
+function eng.Node:removeChild(arg1, arg2) end
+--- tag, cleanup
+---@param arg1 integer
+---@param arg2 boolean
+function eng.Node:removeChildByTag(arg1, arg2) end
+--- and stop its actions and schedules
+function eng.Node:removeFromParent() end
+--- cleanup
+---@param arg1 boolean
+function eng.Node:removeFromParentAndCleanup(arg1) end
+--- with cleanup
+function eng.Node:removeAllChildren() end
+--- cleanup
+---@param arg1 boolean
+function eng.Node:removeAllChildrenWithCleanup(arg1) end
+--- child, z
+---@param arg1 userdata
+---@param arg2 integer
+function eng.Node:reorderChild(arg1, arg2) end
+--- world point -> node point
+---@param arg1 Vec2
+---@return Vec2
+function eng.Node:convertToNodeSpace(arg1) end
+--- node point -> world point
+---@param arg1 Vec2
+---@return Vec2
+function eng.Node:convertToWorldSpace(arg1) end
+--- world point -> point from the anchor
+---@param arg1 Vec2
+---@return Vec2
+function eng.Node:convertToNodeSpaceAR(arg1) end
+--- point from the anchor -> world point
+---@param arg1 Vec2
+---@return Vec2
+function eng.Node:convertToWorldSpaceAR(arg1) end
+--- {x, y, width, height} in the parent
+---@return Rect
+function eng.Node:getBoundingBox() end
+--- true between enter and exit
+---@return boolean
+function eng.Node:isRunning() end
+--- start an action on the node; returns it
+---@param arg1 userdata
+---@return userdata
+function eng.Node:runAction(arg1) end
+function eng.Node:stopAllActions() end
+--- action
+---@param arg1 userdata
+function eng.Node:stopAction(arg1) end
+--- tag
+---@param arg1 integer
+function eng.Node:stopActionByTag(arg1) end
+--- tag -> action or nil
+---@param arg1 integer
+---@return userdata
+function eng.Node:getActionByTag(arg1) end
+---@return integer
+function eng.Node:getNumberOfRunningActions() end
+--- pause the node's actions and schedules
+function eng.Node:pause() end
+--- resume them
+function eng.Node:resume() end
+--- fn(event) with "enter", "exit", "enterTransitionFinish", "exitTransitionStart", "cleanup"
+---@param arg1 function
+function eng.Node:registerScriptHandler(arg1) end
+function eng.Node:unregisterScriptHandler() end
+--- fn(dt) every frame while the node runs; priority
+---@param arg1 function
+---@param arg2 integer
+function eng.Node:scheduleUpdateWithPriorityLua(arg1, arg2) end
+--- stop the node's update
+function eng.Node:unscheduleUpdate() end
+
+---@class eng.ColorNode : eng.Node
+eng.ColorNode = {}
+--- {r, g, b}
+---@param arg1 Color3B
+function eng.ColorNode:setColor(arg1) end
+--- {r, g, b}
+---@return Color3B
+function eng.ColorNode:getColor() end
+--- the colour after cascading
+---@return Color3B
+function eng.ColorNode:getDisplayedColor() end
+--- 0 to 255
+---@param arg1 integer
+function eng.ColorNode:setOpacity(arg1) end
+--- 0 to 255
+---@return integer
+function eng.ColorNode:getOpacity() end
+--- after cascading
+---@return integer
+function eng.ColorNode:getDisplayedOpacity() end
+---@param arg1 boolean
+function eng.ColorNode:setCascadeColorEnabled(arg1) end
+---@return boolean
+function eng.ColorNode:isCascadeColorEnabled() end
+---@param arg1 boolean
+function eng.ColorNode:setCascadeOpacityEnabled(arg1) end
+---@return boolean
+function eng.ColorNode:isCascadeOpacityEnabled() end
+---@param arg1 boolean
+function eng.ColorNode:setOpacityModifyRGB(arg1) end
+---@return boolean
+function eng.ColorNode:isOpacityModifyRGB() end
+
+---@class eng.Scene : eng.Node
+eng.Scene = {}
+--- a new scene
+---@return userdata
+function eng.Scene:create() end
+
+---@class eng.Layer : eng.ColorNode
+eng.Layer = {}
+--- a new layer
+---@return userdata
+function eng.Layer:create() end
+
+---@class eng.LayerColor : eng.Layer
+eng.LayerColor = {}
+--- [{r, g, b, a} [, width, height]]
+---@param arg1 Color4B
+---@param arg2 number
+---@param arg3 number
+---@return userdata
+---@overload fun(): userdata
+---@overload fun(arg1: Color4B): userdata
+function eng.LayerColor:create(arg1, arg2, arg3) end
+--- points
+---@param arg1 number
+function eng.LayerColor:changeWidth(arg1) end
+--- points
+---@param arg1 number
+function eng.LayerColor:changeHeight(arg1) end
+--- width, height
+---@param arg1 number
+---@param arg2 number
+function eng.LayerColor:changeWidthAndHeight(arg1, arg2) end
+
+---@class eng.Sprite : eng.ColorNode
+eng.Sprite = {}
+--- [file [, rect]]; nil when the file cannot be loaded
+---@param arg1 string
+---@param arg2 Rect
+---@return userdata
+---@overload fun(): userdata
+---@overload fun(arg1: string): userdata
+function eng.Sprite:create(arg1, arg2) end
+--- texture [, rect, rotated]
+---@param arg1 userdata
+---@param arg2 Rect
+---@param arg3 boolean
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function eng.Sprite:createWithTexture(arg1, arg2, arg3) end
+--- frame
+---@param arg1 userdata
+---@return userdata
+function eng.Sprite:createWithSpriteFrame(arg1) end
+--- a frame name of the sprite-frame cache; nil if unknown
+---@param arg1 string
+---@return userdata
+function eng.Sprite:createWithSpriteFrameName(arg1) end
+--- texture
+---@param arg1 userdata
+function eng.Sprite:setTexture(arg1) end
+---@return userdata
+function eng.Sprite:getTexture() end
+--- {x, y, width, height} of the texture, in points
+---@param arg1 Rect
+function eng.Sprite:setTextureRect(arg1) end
+---@return Rect
+function eng.Sprite:getTextureRect() end
+--- frame
+---@param arg1 userdata
+function eng.Sprite:setSpriteFrame(arg1) end
+--- a frame of what the sprite shows
+---@return userdata
+function eng.Sprite:getSpriteFrame() end
+--- frame
+---@param arg1 userdata
+---@return boolean
+function eng.Sprite:isFrameDisplayed(arg1) end
+---@param arg1 boolean
+function eng.Sprite:setFlippedX(arg1) end
+---@param arg1 boolean
+function eng.Sprite:setFlippedY(arg1) end
+---@return boolean
+function eng.Sprite:isFlippedX() end
+---@return boolean
+function eng.Sprite:isFlippedY() end
+
+---@class eng.SpriteFrame : eng.Ref
+eng.SpriteFrame = {}
+--- texture file, rect
+---@param arg1 string
+---@param arg2 Rect
+---@return userdata
+function eng.SpriteFrame:create(arg1, arg2) end
+--- texture, rect
+---@param arg1 userdata
+---@param arg2 Rect
+---@return userdata
+function eng.SpriteFrame:createWithTexture(arg1, arg2) end
+---@return Rect
+function eng.SpriteFrame:getRect() end
+---@return boolean
+function eng.SpriteFrame:isRotated() end
+---@return Vec2
+function eng.SpriteFrame:getOffset() end
+---@return Size
+function eng.SpriteFrame:getOriginalSize() end
+---@return userdata
+function eng.SpriteFrame:getTexture() end
+
+---@class eng.Texture2D : eng.Ref
+eng.Texture2D = {}
+---@return integer
+function eng.Texture2D:getPixelsWide() end
+---@return integer
+function eng.Texture2D:getPixelsHigh() end
+--- in points
+---@return Size
+function eng.Texture2D:getContentSize() end
+--- 2 RGBA8888, 3 RGB888, 4 RGB565, 8 RGBA4444, ... (see the guide)
+---@return integer
+function eng.Texture2D:getPixelFormat() end
+---@return boolean
+function eng.Texture2D:hasPremultipliedAlpha() end
+--- linear filtering
+function eng.Texture2D:setAntiAliasTexParameters() end
+--- nearest filtering
+function eng.Texture2D:setAliasTexParameters() end
+
+eng.TextureCache = {}
+--- path -> texture, or nil when it cannot be loaded
+---@param arg1 string
+---@return userdata
+function eng.TextureCache.addImage(arg1) end
+--- path -> texture or nil
+---@param arg1 string
+---@return userdata
+function eng.TextureCache.getTextureForKey(arg1) end
+--- path
+---@param arg1 string
+function eng.TextureCache.removeTextureForKey(arg1) end
+--- drop the textures nothing else uses
+function eng.TextureCache.removeUnusedTextures() end
+--- bytes of GL memory
+---@return number
+function eng.TextureCache.getCachedTextureMemory() end
+
+eng.SpriteFrameCache = {}
+--- sheet [, texture file] -> true when the frames were added
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+---@overload fun(arg1: string): boolean
+function eng.SpriteFrameCache.addSpriteFrames(arg1, arg2) end
+--- name -> frame or nil
+---@param arg1 string
+---@return userdata
+function eng.SpriteFrameCache.getSpriteFrame(arg1) end
+--- sheet
+---@param arg1 string
+function eng.SpriteFrameCache.removeSpriteFramesFromFile(arg1) end
+function eng.SpriteFrameCache.removeUnusedSpriteFrames() end
+
+eng.Director = {}
+--- the first scene
+---@param arg1 userdata
+function eng.Director.runWithScene(arg1) end
+--- replace the running scene
+---@param arg1 userdata
+function eng.Director.replaceScene(arg1) end
+--- run a scene above the current one
+---@param arg1 userdata
+function eng.Director.pushScene(arg1) end
+--- back to the scene below
+function eng.Director.popScene() end
+--- the running scene or nil
+---@return userdata
+function eng.Director.getRunningScene() end
+--- the design size {width, height}
+---@return Size
+function eng.Director.getWinSize() end
+--- {width, height}
+---@return Size
+function eng.Director.getVisibleSize() end
+--- {x, y}
+---@return Vec2
+function eng.Director.getVisibleOrigin() end
+--- frames run so far
+---@return integer
+function eng.Director.getTotalFrames() end
+--- seconds of the last frame
+---@return number
+function eng.Director.getDeltaTime() end
+
+---@class eng.Action : eng.Ref
+eng.Action = {}
+---@return integer
+function eng.Action:getTag() end
+---@param arg1 integer
+function eng.Action:setTag(arg1) end
+---@return boolean
+function eng.Action:isDone() end
+--- the node it runs on, or nil
+---@return userdata
+function eng.Action:getTarget() end
+
+---@class eng.LabelTTF : eng.Sprite
+eng.LabelTTF = {}
+--- [text, font, size [, {width, height}, hAlign [, vAlign]]]; hAlign 0 left, 1 centre, 2 right; vAlign 0 top, 1 centre, 2 bottom
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 integer
+---@return userdata
+---@overload fun(): userdata
+---@overload fun(arg1: string, arg2: string, arg3: number): userdata
+---@overload fun(arg1: string, arg2: string, arg3: number, arg4: Size, arg5: integer): userdata
+function eng.LabelTTF:create(arg1, arg2, arg3, arg4, arg5, arg6) end
+--- UTF-8 text
+---@param arg1 string
+function eng.LabelTTF:setString(arg1) end
+---@return string
+function eng.LabelTTF:getString() end
+--- a family name or a font file
+---@param arg1 string
+function eng.LabelTTF:setFontName(arg1) end
+---@return string
+function eng.LabelTTF:getFontName() end
+--- points
+---@param arg1 number
+function eng.LabelTTF:setFontSize(arg1) end
+---@return number
+function eng.LabelTTF:getFontSize() end
+--- {width, height}: 0x0 fits the text, a width wraps it
+---@param arg1 Size
+function eng.LabelTTF:setDimensions(arg1) end
+---@return Size
+function eng.LabelTTF:getDimensions() end
+--- 0, 1, 2
+---@param arg1 integer
+function eng.LabelTTF:setHorizontalAlignment(arg1) end
+---@return integer
+function eng.LabelTTF:getHorizontalAlignment() end
+--- 0, 1, 2
+---@param arg1 integer
+function eng.LabelTTF:setVerticalAlignment(arg1) end
+---@return integer
+function eng.LabelTTF:getVerticalAlignment() end
+
+---@class eng.RenderTexture : eng.Node
+eng.RenderTexture = {}
+--- width, height [, pixel format]; nil when it cannot be made
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 integer
+---@return userdata
+---@overload fun(arg1: integer, arg2: integer): userdata
+function eng.RenderTexture:create(arg1, arg2, arg3) end
+--- start drawing into it, keeping its content
+function eng.RenderTexture:begin() end
+--- r, g, b, a (0 to 1) [, depth [, stencil]]
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@param arg4 number
+---@param arg5 number
+---@param arg6 integer
+---@overload fun(arg1: number, arg2: number, arg3: number, arg4: number)
+---@overload fun(arg1: number, arg2: number, arg3: number, arg4: number, arg5: number)
+function eng.RenderTexture:beginWithClear(arg1, arg2, arg3, arg4, arg5, arg6) end
+--- node: drawn into the texture in this pass
+---@param arg1 userdata
+function eng.RenderTexture:drawNode(arg1) end
+--- stop drawing into it (end is a Lua keyword)
+function eng.RenderTexture:endToLua() end
+--- r, g, b, a
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@param arg4 number
+function eng.RenderTexture:clear(arg1, arg2, arg3, arg4) end
+--- path [, withAlpha (default true)]: a PNG of the content
+---@param arg1 string
+---@param arg2 boolean
+---@return boolean
+---@overload fun(arg1: string): boolean
+function eng.RenderTexture:saveToFile(arg1, arg2) end
+--- the sprite that shows the texture
+---@return userdata
+function eng.RenderTexture:getSprite() end
+---@return userdata
+function eng.RenderTexture:getTexture() end
+
+---@class eng.ClippingNode : eng.Node
+eng.ClippingNode = {}
+--- [stencil]
+---@param arg1 userdata
+---@return userdata
+---@overload fun(): userdata
+function eng.ClippingNode:create(arg1) end
+--- node
+---@param arg1 userdata
+function eng.ClippingNode:setStencil(arg1) end
+---@return userdata
+function eng.ClippingNode:getStencil() end
+--- below 1: only stencil pixels of more alpha count
+---@param arg1 number
+function eng.ClippingNode:setAlphaThreshold(arg1) end
+---@return number
+function eng.ClippingNode:getAlphaThreshold() end
+---@param arg1 boolean
+function eng.ClippingNode:setInverted(arg1) end
+---@return boolean
+function eng.ClippingNode:isInverted() end
+
+---@class eng.FiniteTimeAction : eng.Action
+eng.FiniteTimeAction = {}
+--- seconds
+---@return number
+function eng.FiniteTimeAction:getDuration() end
+--- seconds
+---@param arg1 number
+function eng.FiniteTimeAction:setDuration(arg1) end
+--- a fresh copy
+---@return userdata
+function eng.FiniteTimeAction:clone() end
+--- the opposite action, or nil
+---@return userdata
+function eng.FiniteTimeAction:reverse() end
+
+---@class eng.ActionInterval : eng.FiniteTimeAction
+eng.ActionInterval = {}
+--- seconds run
+---@return number
+function eng.ActionInterval:getElapsed() end
+
+---@class eng.ActionInstant : eng.FiniteTimeAction
+eng.ActionInstant = {}
+
+---@class eng.MoveBy : eng.ActionInterval
+eng.MoveBy = {}
+--- duration, {x, y}
+---@param arg1 number
+---@param arg2 Vec2
+---@return userdata
+function eng.MoveBy:create(arg1, arg2) end
+
+---@class eng.MoveTo : eng.ActionInterval
+eng.MoveTo = {}
+--- duration, {x, y}
+---@param arg1 number
+---@param arg2 Vec2
+---@return userdata
+function eng.MoveTo:create(arg1, arg2) end
+
+---@class eng.ScaleTo : eng.ActionInterval
+eng.ScaleTo = {}
+--- duration, scale [, scaleY]
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return userdata
+---@overload fun(arg1: number, arg2: number): userdata
+function eng.ScaleTo:create(arg1, arg2, arg3) end
+
+---@class eng.ScaleBy : eng.ScaleTo
+eng.ScaleBy = {}
+--- duration, factor [, factorY]
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return userdata
+---@overload fun(arg1: number, arg2: number): userdata
+function eng.ScaleBy:create(arg1, arg2, arg3) end
+
+---@class eng.RotateTo : eng.ActionInterval
+eng.RotateTo = {}
+--- duration, degrees
+---@param arg1 number
+---@param arg2 number
+---@return userdata
+function eng.RotateTo:create(arg1, arg2) end
+
+---@class eng.RotateBy : eng.RotateTo
+eng.RotateBy = {}
+--- duration, degrees
+---@param arg1 number
+---@param arg2 number
+---@return userdata
+function eng.RotateBy:create(arg1, arg2) end
+
+---@class eng.FadeTo : eng.ActionInterval
+eng.FadeTo = {}
+--- duration, opacity (0 to 255)
+---@param arg1 number
+---@param arg2 integer
+---@return userdata
+function eng.FadeTo:create(arg1, arg2) end
+
+---@class eng.FadeIn : eng.FadeTo
+eng.FadeIn = {}
+--- duration
+---@param arg1 number
+---@return userdata
+function eng.FadeIn:create(arg1) end
+
+---@class eng.FadeOut : eng.FadeTo
+eng.FadeOut = {}
+--- duration
+---@param arg1 number
+---@return userdata
+function eng.FadeOut:create(arg1) end
+
+---@class eng.TintTo : eng.ActionInterval
+eng.TintTo = {}
+--- duration, {r, g, b} or duration, r, g, b
+---@param arg1 number
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+---@return userdata
+---@overload fun(arg1: number, arg2: Color3B): userdata
+function eng.TintTo:create(arg1, arg2, arg3, arg4) end
+
+---@class eng.TintBy : eng.TintTo
+eng.TintBy = {}
+--- duration, dr, dg, db
+---@param arg1 number
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+---@return userdata
+function eng.TintBy:create(arg1, arg2, arg3, arg4) end
+
+---@class eng.DelayTime : eng.ActionInterval
+eng.DelayTime = {}
+--- duration
+---@param arg1 number
+---@return userdata
+function eng.DelayTime:create(arg1) end
+
+---@class eng.Sequence : eng.ActionInterval
+eng.Sequence = {}
+--- {actions} or 2 to 5 actions
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 userdata
+---@param arg4 userdata
+---@param arg5 userdata
+---@return userdata
+---@overload fun(arg1: table): userdata
+---@overload fun(arg1: userdata, arg2: userdata): userdata
+---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata): userdata
+---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata, arg4: userdata): userdata
+function eng.Sequence:create(arg1, arg2, arg3, arg4, arg5) end
+
+---@class eng.Spawn : eng.ActionInterval
+eng.Spawn = {}
+--- {actions} or 2 to 5 actions
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 userdata
+---@param arg4 userdata
+---@param arg5 userdata
+---@return userdata
+---@overload fun(arg1: table): userdata
+---@overload fun(arg1: userdata, arg2: userdata): userdata
+---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata): userdata
+---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata, arg4: userdata): userdata
+function eng.Spawn:create(arg1, arg2, arg3, arg4, arg5) end
+
+---@class eng.Repeat : eng.ActionInterval
+eng.Repeat = {}
+--- action, times
+---@param arg1 userdata
+---@param arg2 integer
+---@return userdata
+function eng.Repeat:create(arg1, arg2) end
+
+---@class eng.RepeatForever : eng.Action
+eng.RepeatForever = {}
+--- action
+---@param arg1 userdata
+---@return userdata
+function eng.RepeatForever:create(arg1) end
+
+---@class eng.CallFunc : eng.ActionInstant
+eng.CallFunc = {}
+--- fn: called with no arguments when the action runs
+---@param arg1 function
+---@return userdata
+function eng.CallFunc:create(arg1) end
+
+---@class eng.EaseIn : eng.ActionInterval
+eng.EaseIn = {}
+--- action, rate
+---@param arg1 userdata
+---@param arg2 number
+---@return userdata
+function eng.EaseIn:create(arg1, arg2) end
+
+---@class eng.EaseOut : eng.ActionInterval
+eng.EaseOut = {}
+--- action, rate
+---@param arg1 userdata
+---@param arg2 number
+---@return userdata
+function eng.EaseOut:create(arg1, arg2) end
+
+---@class eng.EaseInOut : eng.ActionInterval
+eng.EaseInOut = {}
+--- action, rate
+---@param arg1 userdata
+---@param arg2 number
+---@return userdata
+function eng.EaseInOut:create(arg1, arg2) end
+
+---@class eng.EaseSineIn : eng.ActionInterval
+eng.EaseSineIn = {}
+--- action
+---@param arg1 userdata
+---@return userdata
+function eng.EaseSineIn:create(arg1) end
+
+---@class eng.EaseSineOut : eng.ActionInterval
+eng.EaseSineOut = {}
+--- action
+---@param arg1 userdata
+---@return userdata
+function eng.EaseSineOut:create(arg1) end
+
+---@class eng.EaseSineInOut : eng.ActionInterval
+eng.EaseSineInOut = {}
+--- action
+---@param arg1 userdata
+---@return userdata
+function eng.EaseSineInOut:create(arg1) end
+
+---@class eng.EaseBackIn : eng.ActionInterval
+eng.EaseBackIn = {}
+--- action
+---@param arg1 userdata
+---@return userdata
+function eng.EaseBackIn:create(arg1) end
+
+---@class eng.EaseBackOut : eng.ActionInterval
+eng.EaseBackOut = {}
+--- action
+---@param arg1 userdata
+---@return userdata
+function eng.EaseBackOut:create(arg1) end
+
+---@class eng.EaseElasticIn : eng.ActionInterval
+eng.EaseElasticIn = {}
+--- action [, period]
+---@param arg1 userdata
+---@param arg2 number
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function eng.EaseElasticIn:create(arg1, arg2) end
+
+---@class eng.EaseElasticOut : eng.ActionInterval
+eng.EaseElasticOut = {}
+--- action [, period]
+---@param arg1 userdata
+---@param arg2 number
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function eng.EaseElasticOut:create(arg1, arg2) end
+
+---@class eng.Animation : eng.Ref
+eng.Animation = {}
+--- {frames}, delay per frame [, loops]
+---@param arg1 table
+---@param arg2 number
+---@param arg3 integer
+---@return userdata
+---@overload fun(arg1: table, arg2: number): userdata
+function eng.Animation:createWithSpriteFrames(arg1, arg2, arg3) end
+--- frame
+---@param arg1 userdata
+function eng.Animation:addSpriteFrame(arg1) end
+--- seconds
+---@param arg1 number
+function eng.Animation:setDelayPerUnit(arg1) end
+--- seconds
+---@return number
+function eng.Animation:getDelayPerUnit() end
+--- seconds of one play
+---@return number
+function eng.Animation:getDuration() end
+--- plays
+---@param arg1 integer
+function eng.Animation:setLoops(arg1) end
+--- plays
+---@return integer
+function eng.Animation:getLoops() end
+--- give the sprite its frame back at the end
+---@param arg1 boolean
+function eng.Animation:setRestoreOriginalFrame(arg1) end
+
+---@class eng.Animate : eng.ActionInterval
+eng.Animate = {}
+--- animation
+---@param arg1 userdata
+---@return userdata
+function eng.Animate:create(arg1) end
+---@return userdata
+function eng.Animate:getAnimation() end
+
 ---@class CSpriteBaseFun : Singleton<CSpriteBaseFun>
 CSpriteBaseFun = {}
 --- a new instance (collected by the garbage collector)
@@ -315,3 +1167,8 @@ function host.enter_foreground() end
 --- "playing", "paused" or "ended"
 ---@return string
 function host.music_state() end
+--- save this frame as a PNG at path once it is drawn
+---@param arg1 string
+function host.screenshot(arg1) end
+--- drop the GL context and make a new one before the next frame, as a device does after the background
+function host.lose_context() end

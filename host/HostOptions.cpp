@@ -5,8 +5,8 @@
 #include <cstring>
 
 const char kHostUsage[] =
-    "usage: mobrel-run [--frames N] [--dt SECONDS] [--writable DIR] [--strict] [--check-args]\n"
-    "                  SCRIPT_ROOT\n"
+    "usage: mobrel-run [--frames N] [--dt SECONDS] [--size WxH] [--screenshot FILE]\n"
+    "                  [--writable DIR] [--strict] [--check-args] SCRIPT_ROOT\n"
     "\n"
     "Boots libmobrel as the activity does, with SCRIPT_ROOT as the first search\n"
     "path, and runs frames until N frames have run or a script calls host.quit.\n"
@@ -18,6 +18,9 @@ const char kHostUsage[] =
     "  --frames N        stop after N frames (default: run until host.quit)\n"
     "  --dt SECONDS      fixed time step of every frame (default: real elapsed\n"
     "                    time, at most 60 frames per second)\n"
+    "  --size WxH        the frame in pixels (default 960x640); the game's design\n"
+    "                    resolution is stretched over it\n"
+    "  --screenshot FILE save the last frame as a PNG file at exit\n"
     "  --writable DIR    the writable directory (default: $XDG_DATA_HOME/mobrel\n"
     "                    or ~/.local/share/mobrel), created if missing\n"
     "  --strict          a script error (a failed load, launch, scheduled function,\n"
@@ -48,6 +51,20 @@ bool ParseSeconds(const char* text, double& seconds) {
     double value = strtod(text, &end);
     if (errno || end == text || *end || !(value >= 0 && value <= 3600)) return false;
     seconds = value;
+    return true;
+}
+
+// "WxH" with both from 1 to 8192.
+bool ParseFrameSize(const char* text, int& width, int& height) {
+    char* end = nullptr;
+    errno = 0;
+    long w = strtol(text, &end, 10);
+    if (errno || end == text || (*end != 'x' && *end != 'X')) return false;
+    const char* rest = end + 1;
+    long h = strtol(rest, &end, 10);
+    if (errno || end == rest || *end || w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 
@@ -86,6 +103,14 @@ std::string ParseHostOptions(int argc, char** argv, HostOptions& options) {
             const char* value = OptionValue(argc, argv, i, "--dt");
             if (!value || !ParseSeconds(value, options.fixedDt))
                 return "--dt needs a number of seconds from 0 to 3600";
+        } else if (IsOption(argument, "--size")) {
+            const char* value = OptionValue(argc, argv, i, "--size");
+            if (!value || !ParseFrameSize(value, options.frameWidth, options.frameHeight))
+                return "--size needs WIDTHxHEIGHT in pixels, each from 1 to 8192 (e.g. 480x320)";
+        } else if (IsOption(argument, "--screenshot")) {
+            const char* value = OptionValue(argc, argv, i, "--screenshot");
+            if (!value || !*value) return "--screenshot needs a file name";
+            options.screenshotPath = value;
         } else if (IsOption(argument, "--writable")) {
             const char* value = OptionValue(argc, argv, i, "--writable");
             if (!value || !*value) return "--writable needs a directory";

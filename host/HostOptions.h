@@ -10,6 +10,9 @@ struct HostOptions {
     double fixedDt = -1;     // seconds per frame; -1: real elapsed time
     bool strict = false;     // a script error makes the exit status non-zero
     bool checkArgs = false;  // log bound calls skipped for an argument that does not convert
+    int frameWidth = 960;    // pixels of the frame (the GL surface)
+    int frameHeight = 640;
+    std::string screenshotPath; // the last frame is saved here at exit; empty: none
     bool help = false;
 };
 

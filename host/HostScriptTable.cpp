@@ -21,6 +21,8 @@ void EnterBackground() {
 void EnterForeground() {
     g_installed->requestLifecycleChange(HostScriptTable::LifecycleChange::Foreground);
 }
+void Screenshot(const char* path) { g_installed->requestScreenshot(path); }
+void LoseContext() { g_installed->requestContextLoss(); }
 const char* MusicState() {
     return eng::musicStateName(eng::AudioEngine::getInstance()->getBackgroundMusicState());
 }
@@ -41,6 +43,12 @@ const eng::BindingClass& HostScriptTable::binding() {
             .function<&EnterForeground>("enter_foreground",
                                         "the activity comes back before the next frame")
             .function<&MusicState>("music_state", "\"playing\", \"paused\" or \"ended\"")
+            .function<&Screenshot>("screenshot",
+                                   "save this frame as a PNG at path once it is drawn")
+            .function<&LoseContext>(
+                "lose_context",
+                "drop the GL context and make a new one before the next frame, as a device "
+                "does after the background")
             .build();
     return table;
 }
@@ -72,6 +80,18 @@ std::vector<HostScriptTable::LifecycleChange> HostScriptTable::takeLifecycleChan
     std::vector<LifecycleChange> changes;
     changes.swap(m_lifecycleChanges);
     return changes;
+}
+
+std::vector<std::string> HostScriptTable::takeScreenshotRequests() {
+    std::vector<std::string> paths;
+    paths.swap(m_screenshots);
+    return paths;
+}
+
+bool HostScriptTable::takeContextLossRequest() {
+    bool requested = m_contextLossRequested;
+    m_contextLossRequested = false;
+    return requested;
 }
 
 void HostScriptTable::callFrameHandler(long frame) {

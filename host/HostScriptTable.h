@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -12,6 +13,8 @@ struct BindingClass;
 //   host.enter_background()  the activity goes to the background before the next frame
 //   host.enter_foreground()  the activity comes back before the next frame
 //   host.music_state()       "playing", "paused" or "ended"
+//   host.screenshot(path)    save this frame as a PNG once it is drawn
+//   host.lose_context()      drop the GL context and make a new one before the next frame
 // Every slot is checked: a wrong argument is a script error.
 class HostScriptTable {
 public:
@@ -30,11 +33,17 @@ public:
     void requestQuit(int status);
     void setFrameHandler(int handler);
     void requestLifecycleChange(LifecycleChange change);
+    void requestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
+    void requestContextLoss() { m_contextLossRequested = true; }
 
     bool quitRequested() const { return m_quitRequested; }
     int exitStatus() const { return m_exitStatus; }
     // The lifecycle changes asked for since the last call, in order.
     std::vector<LifecycleChange> takeLifecycleChanges();
+    // The screenshot paths asked for since the last call, in order.
+    std::vector<std::string> takeScreenshotRequests();
+    // True once after host.lose_context().
+    bool takeContextLossRequest();
     // Calls the on_frame function, if any, with the frame number.
     void callFrameHandler(long frame);
 
@@ -46,4 +55,6 @@ private:
     int m_exitStatus = 0;
     int m_frameHandler = 0;
     std::vector<LifecycleChange> m_lifecycleChanges;
+    std::vector<std::string> m_screenshots;
+    bool m_contextLossRequested = false;
 };

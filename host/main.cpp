@@ -10,10 +10,13 @@
 
 #include "engine/jni/JniHelper.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaStack.h"
 #include "engine/script/ScriptErrorCount.h"
+#include "host/FrameCapture.h"
 #include "host/FrameClock.h"
 #include "host/HostOptions.h"
 #include "host/HostScriptTable.h"
@@ -80,6 +83,22 @@ void ApplyLifecycleChanges(HostScriptTable& host, JavaActivity& activity) {
     }
 }
 
+// What the device does when the application returns from the background:
+// a new GL context, every texture and program built again.
+void LoseContextIfAsked(HostScriptTable& host) {
+    if (!host.takeContextLossRequest()) return;
+    eng::Director* director = eng::Director::getInstance();
+    eng::GLView* view = director->getOpenGLView();
+    if (view && view->recreateContext()) director->onContextRecreated();
+}
+
+void SaveScreenshots(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        std::string error = SaveFrameAsPng(path);
+        if (!error.empty()) fprintf(stderr, "mobrel-run: %s\n", error.c_str());
+    }
+}
+
 // Returns the number of frames run.
 long RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions& options) {
     FrameClock clock(options.fixedDt);
@@ -87,8 +106,11 @@ long RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions&
     while (!host.quitRequested() && (options.frames < 0 || frame < options.frames)) {
         ++frame;
         ApplyLifecycleChanges(host, activity);
+        LoseContextIfAsked(host);
         host.callFrameHandler(frame);
         activity.drawFrame(clock.nextFrame());
+        // Asked for during this frame (its scripts ran before it was drawn).
+        SaveScreenshots(host.takeScreenshotRequests());
     }
     return frame;
 }
@@ -141,8 +163,10 @@ int main(int argc, char** argv) {
     JavaActivity activity;
     error = activity.open(jvm.env(), eng::FileUtils::getInstance()->getWritablePath());
     if (!error.empty()) return Fail(error);
+    eng::GLView::setDefaultFrameSize(options.frameWidth, options.frameHeight);
     activity.create();
     long frames = RunFrames(host, activity, options);
+    if (!options.screenshotPath.empty()) SaveScreenshots({options.screenshotPath});
     activity.destroy();
     // The engine must not reach for the JVM while it is being destroyed.
     eng::JniHelper::setJavaVM(nullptr);

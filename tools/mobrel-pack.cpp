@@ -2,6 +2,7 @@
 // loader unpacks, unpacks them again, and prints the format's keys.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,8 @@ const char kUsage[] =
     "\n"
     "pack       packs every file under SRC_DIR into the same place under OUT_DIR,\n"
     "           keyed by its path relative to SRC_DIR (as require() sees it);\n"
+    "           images, sprite sheets and fonts (.png .jpg .jpeg .plist .ttf .ttc\n"
+    "           .otf), which the engine reads unpacked, are copied as they are;\n"
     "           --gzip writes gzip streams instead of zlib ones\n"
     "unpack     unpacks one file (keyed by its name as given) into the file OUT,\n"
     "           or every file under DIR into the directory OUT; plain files are copied\n"
@@ -85,7 +88,22 @@ void ShowProgress(const char* verb, size_t done, size_t total) {
 using Transform = bool (*)(const std::string& name, std::string& bytes, bool gzip,
                            std::string& error);
 
+// Images, sprite sheets and fonts are read by the engine as they are (only
+// scripts and the protocol table go through the unpacking read), so they
+// are copied, not packed.
+bool IsReadUnpacked(const std::string& name) {
+    static const char* const kPlainSuffixes[] = {".png", ".jpg", ".jpeg", ".plist",
+                                                 ".ttf", ".ttc", ".otf"};
+    std::string lower = fs::path(name).extension().string();
+    for (char& c : lower)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    for (const char* suffix : kPlainSuffixes)
+        if (lower == suffix) return true;
+    return false;
+}
+
 bool PackBytes(const std::string& name, std::string& bytes, bool gzip, std::string& error) {
+    if (IsReadUnpacked(name)) return true;
     size_t size = bytes.size();
     bytes = encodeFileData(name.c_str(), bytes, gzip);
     if (!bytes.empty()) return true;

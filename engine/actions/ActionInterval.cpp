@@ -15,8 +15,8 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     m_elapsed += std::max(dt, 0.0f);
     m_done = m_elapsed >= m_duration;
-    // At or past the end the progress is exactly 1 (a long frame's overshoot
-    // is not passed on); before it the division cannot reach 1.
+    // At or past the end the progress is exactly 1: a long frame's overshoot
+    // is not passed on.
     update(m_done ? 1.0f : m_elapsed / m_duration);
 }
 

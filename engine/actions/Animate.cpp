@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/ActionMath.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -63,17 +64,19 @@ void Animate::update(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     // The loop under way (the last one at the end) and how far into it.
     float loops = t * static_cast<float>(m_loops);
-    unsigned int loop = std::min(static_cast<unsigned int>(loops), m_loops - 1);
+    auto loop = static_cast<unsigned int>(loops);
+    if (reachedMark(loops, static_cast<float>(loop + 1))) ++loop;
+    loop = std::min(loop, m_loops - 1);
     if (loop > m_loopsStarted) {
         m_loopsStarted = loop;
         m_nextFrame = 0;
     }
-    showFramesUpTo(t >= 1 ? 1 : loops - static_cast<float>(loop));
+    showFramesUpTo(t >= 1 ? 1 : std::max(loops - static_cast<float>(loop), 0.0f));
 }
 
 void Animate::showFramesUpTo(float loopProgress) {
     size_t reached = m_nextFrame;
-    while (reached < m_frameStarts.size() && m_frameStarts[reached] <= loopProgress)
+    while (reached < m_frameStarts.size() && reachedMark(loopProgress, m_frameStarts[reached]))
         ++reached;
     if (reached == m_nextFrame) return;
     m_nextFrame = reached;

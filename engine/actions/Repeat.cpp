@@ -1,5 +1,8 @@
 #include "engine/actions/Repeat.h"
 
+#include <algorithm>
+
+#include "engine/actions/ActionMath.h"
 #include "engine/base/Assert.h"
 
 namespace eng {
@@ -42,10 +45,12 @@ void Repeat::update(float t) {
     bool atEnd = t >= 1;
     // In runs of the inner action: 2.5 is halfway through the third run.
     float runs = atEnd ? static_cast<float>(m_times) : t * static_cast<float>(m_times);
-    while (m_completed < m_times && (atEnd || runs >= static_cast<float>(m_completed + 1))) {
+    while (m_completed < m_times &&
+           (atEnd || reachedMark(runs, static_cast<float>(m_completed + 1)))) {
         if (!finishRun()) return;
     }
-    if (m_completed < m_times) m_inner->update(runs - static_cast<float>(m_completed));
+    if (m_completed < m_times)
+        m_inner->update(std::max(runs - static_cast<float>(m_completed), 0.0f));
 }
 
 void Repeat::stop() {
@@ -84,7 +89,9 @@ void RepeatForever::step(float dt) {
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         // An action of no length runs once per step, not endlessly.
-        if (overshoot <= 0 || m_inner->getDuration() <= 0) return;
+        if (m_inner->getDuration() <= 0) return;
+        // Even with no time left over: the new run starts now, and an instant
+        // action at its start belongs to this moment.
         m_inner->step(overshoot);
     }
 }

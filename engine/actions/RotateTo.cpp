@@ -1,6 +1,6 @@
 #include "engine/actions/RotateTo.h"
 
-#include "engine/actions/Lerp.h"
+#include "engine/actions/ActionMath.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/actions/ActionMath.h"
 #include "engine/base/Assert.h"
 
 namespace eng {
@@ -61,7 +62,7 @@ bool Sequence::finishCurrent() {
 void Sequence::update(float t) {
     bool atEnd = t >= 1;
     float time = atEnd ? m_duration : std::max(t, 0.0f) * m_duration;
-    while (m_current < m_actions.size() && (atEnd || time >= m_ends[m_current])) {
+    while (m_current < m_actions.size() && (atEnd || reachedMark(time, m_ends[m_current]))) {
         if (!finishCurrent()) return;
     }
     if (m_current == m_actions.size()) return;

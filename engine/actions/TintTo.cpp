@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/Lerp.h"
+#include "engine/actions/ActionMath.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 

@@ -4,6 +4,21 @@
 
 namespace eng {
 
+namespace {
+Size g_defaultFrameSize{960, 640};
+}
+
+GLView* GLView::create(const std::string& viewName) {
+    return create(viewName, static_cast<int>(g_defaultFrameSize.width),
+                  static_cast<int>(g_defaultFrameSize.height));
+}
+
+void GLView::setDefaultFrameSize(int width, int height) {
+    g_defaultFrameSize = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Size GLView::getDefaultFrameSize() { return g_defaultFrameSize; }
+
 GLView::GLView(const std::string& viewName, Size frameSize)
     : m_viewName(viewName), m_frameSize(frameSize), m_designSize(frameSize) {}
 

@@ -18,7 +18,13 @@ class GLView : public Ref {
 public:
     // The platform's view for this build, with a frame of the given size in
     // pixels; null when no GL context can be made (the reason is logged).
-    static GLView* create(const std::string& viewName, int frameWidth = 960, int frameHeight = 640);
+    static GLView* create(const std::string& viewName, int frameWidth, int frameHeight);
+    // The same with the default frame size.
+    static GLView* create(const std::string& viewName);
+    // The frame size of views made without one: 960 x 640 unless a host sets
+    // another (on a device the activity's surface decides).
+    static void setDefaultFrameSize(int width, int height);
+    static Size getDefaultFrameSize();
 
     const std::string& getViewName() const { return m_viewName; }
     Size getFrameSize() const { return m_frameSize; }

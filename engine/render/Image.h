@@ -18,15 +18,16 @@ public:
 
     Image() = default;
 
-    // False on a corrupt, truncated or unsupported file, or a 0x0 one, with
-    // one engine log line naming the file ("[image] <path>: ..."). Paths go
-    // through FileUtils (search paths).
+    // False on a missing, corrupt, truncated or unsupported file, a 0x0 one,
+    // or one beyond 16384 pixels a side or 64 Mi pixels (refused before its
+    // pixels are allocated), with one engine log line naming the file
+    // ("[image] <path>: ..."). Paths go through FileUtils (search paths).
     bool initWithImageFile(const std::string& path);
     // The same for bytes in memory; name is only for the log line.
     bool initWithImageData(const uint8_t* data, size_t length, const std::string& name = "");
     // Takes raw pixels: width * height * (4 for RGBA8, 3 for RGB8) bytes.
-    bool initWithRawData(const uint8_t* pixels, size_t length, int width, int height,
-                         Format format, bool premultiplied);
+    bool initWithRawData(const uint8_t* pixels, size_t length, int width, int height, Format format,
+                         bool premultiplied);
 
     // Multiplies colour by alpha in place (RGBA8 images not yet premultiplied).
     void premultiplyAlpha();

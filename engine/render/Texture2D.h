@@ -54,11 +54,15 @@ public:
     // Uploads raw pixels already in `format`; contentSize in points.
     bool initWithData(const void* data, size_t length, PixelFormat format, int pixelsWide,
                       int pixelsHigh, Size contentSize);
-    // An empty RGBA8888 texture (render targets).
+    // An empty texture (render targets), RGBA8888 unless another format is
+    // given; its pixels are undefined until drawn into.
     bool initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format = PixelFormat::RGBA8888);
 
     void setReloader(Reloader reloader) { m_reloader = std::move(reloader); }
-    // Called by the texture cache and the director after a new GL context.
+    // Called by the director after a new GL context: forgets every old name
+    // (never deleting one: the new context hands the numbers out again) and
+    // makes each live texture again through its reloader; one without a
+    // reloader comes back empty at its size and format (logged).
     static void reloadAllTextures();
 
     GLuint getName() const { return m_name; }
@@ -76,7 +80,7 @@ public:
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
 
-    // Bytes per pixel of a format; 0 for AUTO.
+    // Bits per pixel of a format (32, 24, 16 or 8); 0 for AUTO.
     static int bitsPerPixel(PixelFormat format);
     // Sum of getMemoryBytes() over every live texture.
     static size_t getTotalMemoryBytes();
@@ -84,6 +88,8 @@ public:
 private:
     bool upload(const void* data, PixelFormat format, int width, int height);
     void releaseGLTexture();
+    void reload();
+    void setTexParameters(bool antiAlias);
 
     GLuint m_name = 0;
     PixelFormat m_format = PixelFormat::RGBA8888;

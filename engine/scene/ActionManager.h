@@ -47,14 +47,20 @@ private:
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
-    void removeAt(TargetActions& entry, size_t index);
+    // The running action's entry and index; false when it is not running.
+    bool locate(const Action* action, TargetActions*& entry, size_t& index);
+    // Takes the action out, stops it when asked, releases it, and drops the
+    // target once it has no action left.
+    void removeAt(TargetActions& entry, size_t index, bool stopAction);
     void dropTargetIfEmpty(Node* target);
+    void stepTarget(Node* target, float dt);
 
     // Targets in the order they first got an action.
     std::vector<Node*> m_order;
     std::unordered_map<const Node*, TargetActions> m_targets;
-    const Action* m_currentAction = nullptr;
-    bool m_currentActionRemoved = false;
+    // What update() steps this frame, kept alive meanwhile (reused storage).
+    std::vector<Node*> m_steppingTargets;
+    std::vector<Action*> m_steppingActions;
 };
 
 } // namespace eng

@@ -125,8 +125,7 @@ void ClippingNode::visitStencil(Renderer* renderer, const Mat4& parentTransform,
         GLProgram* program =
             GLProgramCache::getInstance()->getGLProgram(GLProgram::kPositionTextureColorAlphaTest);
         if (program) {
-            m_alphaTestState = GLProgramState::create(program);
-            m_alphaTestState->retain();
+            m_alphaTestState = GLProgramState::create(program); // its reference is ours
             m_alphaTestState->setUniformFloat("u_alphaValue", m_alphaThreshold);
         }
     }

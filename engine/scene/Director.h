@@ -24,10 +24,13 @@ public:
 
     static Director* getInstance();
     // Ends the director: the scenes and the view are released, scheduled
-    // work, actions and listeners are dropped, the caches of textures,
-    // sprite frames and programs are emptied. The next getInstance() makes a
-    // fresh director.
+    // work, actions and listeners are dropped, the autorelease pool is
+    // drained, the caches of textures, sprite frames and programs are
+    // emptied. The next getInstance() makes a fresh director.
     static void destroyInstance();
+    // The director if there is one, without making one: for objects that may
+    // outlive it and must not reach into a destroyed one.
+    static Director* existingInstance();
 
     GLView* getOpenGLView() const { return m_view; }
     // Retains the view, makes its context current and applies the projection.
@@ -53,10 +56,13 @@ public:
     // The scene stack. The scene changes at the start of the next frame:
     // the old scene gets onExit (and cleanup, unless it stays on the stack),
     // the new one onEnter and onEnterTransitionDidFinish.
-    void runWithScene(Scene* scene);  // the first scene
-    void replaceScene(Scene* scene);  // replaces the top of the stack
-    void pushScene(Scene* scene);     // the current scene stays below it
-    void popScene();                  // back to the scene below; with none left, the director ends its frames
+    void runWithScene(Scene* scene); // the first scene
+    void replaceScene(Scene* scene); // replaces the top of the stack
+    void pushScene(Scene* scene);    // the current scene stays below it
+    // Back to the scene below; with none left, the director ends its frames:
+    // the scene exits and is cleaned up, and the animation stops
+    // (startAnimation and runWithScene start again).
+    void popScene();
     void popToRootScene();
     Scene* getRunningScene() const { return m_runningScene; }
     size_t getSceneCount() const { return m_sceneStack.size(); }
@@ -89,6 +95,14 @@ private:
     void drawScene();
     void setNextScene();
     void releaseScenes();
+    // False (with a log line naming `operation`) for no scene or one that is
+    // on the stack already.
+    bool acceptsScene(const Scene* scene, const char* operation) const;
+    bool isOnStack(const Scene* scene) const;
+    // Releases the stack's reference; a scene that is not the running one is
+    // cleaned up at once (the running one at the next scene change).
+    void dropFromStack(Scene* scene);
+    void requestSceneChange(Scene* next);
 
     GLView* m_view = nullptr;
     Scheduler* m_scheduler;
@@ -104,8 +118,9 @@ private:
 
     std::vector<Scene*> m_sceneStack;
     Scene* m_runningScene = nullptr;
+    // The scene to run from the next frame (null: none, the last was popped).
     Scene* m_nextScene = nullptr;
-    bool m_sendCleanupToScene = false;
+    bool m_sceneChangePending = false;
     AfterDrawHook m_afterDrawHook = nullptr;
     void* m_afterDrawContext = nullptr;
 };

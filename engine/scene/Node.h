@@ -201,9 +201,17 @@ protected:
     ActionManager* actionManager() const { return m_actionManager; }
 
 private:
+    // False (with a log line) for a child that cannot join: none, one with
+    // a parent already, or this node or one of its ancestors.
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
+    // Exit (when running), cleanup if asked, parent cleared, released.
+    void releaseDetached(Node* child, bool cleanup);
     void updateAnchorPointInPoints();
+    // Runs `step` on each current child, each kept alive meanwhile, so that
+    // a child may leave (or others join) from its own lifecycle callback.
+    void forEachChildSafely(void (Node::*step)());
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -228,6 +236,9 @@ private:
     std::vector<Node*> m_children;
     bool m_childrenNeedSort = false;
     bool m_running = false;
+    // Between onEnterTransitionDidFinish and onExit: a child that joins then
+    // gets both onEnter and onEnterTransitionDidFinish.
+    bool m_transitionFinished = false;
 
     mutable Mat4 m_transform;
     mutable bool m_transformDirty = true;
@@ -258,7 +269,10 @@ public:
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
     void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-    virtual void setOpacityModifyRGB(bool modify) { m_opacityModifyRGB = modify; updateColor(); }
+    virtual void setOpacityModifyRGB(bool modify) {
+        m_opacityModifyRGB = modify;
+        updateColor();
+    }
     virtual bool isOpacityModifyRGB() const { return m_opacityModifyRGB; }
 
     // Recompute the displayed values from the parent's displayed ones.
@@ -281,6 +295,10 @@ protected:
 
 private:
     void passColorToChild(Node* child);
+    // What the parent passes down: its displayed value when it cascades,
+    // white (opaque) otherwise.
+    Color3B colorFromParent() const;
+    uint8_t opacityFromParent() const;
 
     Color3B m_realColor;
     Color3B m_displayedColor;

@@ -134,11 +134,16 @@ bool RenderTexture::init(int width, int height, Texture2D::PixelFormat format, b
         return texture->initEmpty(m_pixelsWide, m_pixelsHigh, m_format) && makeFramebuffer();
     });
 
-    m_sprite = Sprite::createWithTexture(m_texture);
+    // The sprite shows every texel; scaled down by the view's scale, it covers
+    // the texture's size in points.
+    m_sprite = Sprite::createWithTexture(
+        m_texture, Rect(0, 0, static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)));
     m_sprite->retain();
     m_sprite->setFlippedY(true);
     m_sprite->setAnchorPoint({0, 0});
     m_sprite->setPosition(0, 0);
+    m_sprite->setScale(width / static_cast<float>(m_pixelsWide),
+                       height / static_cast<float>(m_pixelsHigh));
 
     setContentSize({static_cast<float>(width), static_cast<float>(height)});
     setAnchorPoint({0.5f, 0.5f});
@@ -209,6 +214,10 @@ void RenderTexture::releaseFramebuffer() {
 RenderTexture::Pass* RenderTexture::beginPass() {
     if (m_open) {
         log("[RenderTexture] begin while already begun: ignored");
+        return nullptr;
+    }
+    if (!m_framebuffer) {
+        log("[RenderTexture] begin: no framebuffer (it could not be made again): ignored");
         return nullptr;
     }
     unsigned int frame = currentFrame();
@@ -316,6 +325,10 @@ bool RenderTexture::hasPendingPass() const {
 Image* RenderTexture::newImage() {
     if (!m_framebuffer) {
         log("[RenderTexture] newImage: no framebuffer");
+        return nullptr;
+    }
+    if (m_open) {
+        log("[RenderTexture] newImage between begin and end: nothing read");
         return nullptr;
     }
     if (hasPendingPass()) Director::getInstance()->getRenderer()->render();

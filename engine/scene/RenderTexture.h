@@ -66,14 +66,16 @@ public:
     // The pixels, RGBA with premultiplied alpha, top row first (GL keeps the
     // texture's rows bottom-up). If a begin()/end() of this texture is still
     // queued, the renderer renders the queue first, so call it after the
-    // frame or outside the renderer's commands. Null (a log line) when the
-    // texture has no framebuffer. Autoreleased.
+    // frame, or at least not while the scene is visited or rendered. Null
+    // (a log line) between begin() and end(), or when the texture has no
+    // framebuffer. Autoreleased.
     Image* newImage();
     // newImage() written as PNG (RGBA when withAlpha, otherwise RGB). False,
     // with a log line, when it cannot be read or written.
     bool saveToFile(const std::string& path, bool withAlpha = true);
 
-    // The sprite that shows the texture the right way up (flipped on y).
+    // The sprite that shows the texture the right way up (flipped on y). It
+    // shows the texture's pixels, scaled by the inverse of the view's scale.
     Sprite* getSprite() const { return m_sprite; }
     Texture2D* getTexture() const { return m_texture; }
     int getPixelsWide() const { return m_pixelsWide; }

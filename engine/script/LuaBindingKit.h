@@ -158,7 +158,15 @@ template <typename R> int pushResult(lua_State* state, R&& result) {
     return 1;
 }
 
-template <typename Owner, auto Function, typename... A>
+// The arguments scripts pass: all of the function's, or all but the first
+// for a plain function that takes the object first.
+template <typename Arguments, bool TakesSelf> struct ScriptArguments { using Type = Arguments; };
+template <typename First, typename... Rest>
+struct ScriptArguments<std::tuple<First, Rest...>, true> {
+    using Type = std::tuple<Rest...>;
+};
+
+template <typename Owner, auto Function, bool TakesSelf, typename... A>
 int invokeWith(lua_State* state, void* self, int firstArgument, std::tuple<A...>*) {
     using Traits = FunctionTraits<decltype(Function)>;
     std::tuple<typename LuaValueOf<A>::Stored...> values;
@@ -166,7 +174,9 @@ int invokeWith(lua_State* state, void* self, int firstArgument, std::tuple<A...>
         firstUnreadArgument<A...>(state, firstArgument, values, std::index_sequence_for<A...>{});
     if (unread >= 0) return unreadArgumentResult(unread);
     auto call = [&](auto&... arguments) -> decltype(auto) {
-        if constexpr (std::is_void_v<typename Traits::Self>)
+        if constexpr (TakesSelf)
+            return Function(static_cast<Owner*>(self), arguments...);
+        else if constexpr (std::is_void_v<typename Traits::Self>)
             return Function(arguments...);
         else
             return (static_cast<Owner*>(self)->*Function)(arguments...);
@@ -199,14 +209,15 @@ template <typename R> std::string describeResult() {
 }
 
 // The overload that runs Function: a member function of Owner (or of a base
-// it starts with) on the object, or a plain function.
-template <typename Owner, auto Function> BindingOverload overload() {
+// it starts with) on the object, a plain function that takes the object
+// first (TakesSelf), or a plain function.
+template <typename Owner, auto Function, bool TakesSelf = false> BindingOverload overload() {
     using Traits = FunctionTraits<decltype(Function)>;
-    using Arguments = typename Traits::Arguments;
+    using Arguments = typename ScriptArguments<typename Traits::Arguments, TakesSelf>::Type;
     return {static_cast<int>(std::tuple_size_v<Arguments>),
             [](lua_State* state, void* self, int firstArgument) {
-                return invokeWith<Owner, Function>(state, self, firstArgument,
-                                                   static_cast<Arguments*>(nullptr));
+                return invokeWith<Owner, Function, TakesSelf>(state, self, firstArgument,
+                                                              static_cast<Arguments*>(nullptr));
             },
             [](int position) { return argumentTypeOf(position, static_cast<Arguments*>(nullptr)); },
             [] {
@@ -219,6 +230,27 @@ template <typename Owner, auto... Functions>
 BindingFunction makeFunction(const char* name, BindingShape shape, const char* doc) {
     std::vector<BindingOverload> overloads = {overload<Owner, Functions>()...};
     return {name, shape, overloads, overloads.back().argumentCount, doc};
+}
+
+// A plain function whose first parameter is a pointer to Owner or to a base
+// of it: it stands for an object function.
+template <typename Owner, auto Function> constexpr bool takesSelf() {
+    using Traits = FunctionTraits<decltype(Function)>;
+    using Arguments = typename Traits::Arguments;
+    if constexpr (!std::is_void_v<typename Traits::Self> || std::tuple_size_v<Arguments> == 0) {
+        return false;
+    } else {
+        using First = std::tuple_element_t<0, Arguments>;
+        return std::is_pointer_v<First> &&
+               std::is_base_of_v<std::remove_cv_t<std::remove_pointer_t<First>>, Owner>;
+    }
+}
+
+template <typename Owner, auto... Functions>
+BindingFunction makeObjectFunction(const char* name, const char* doc) {
+    std::vector<BindingOverload> overloads = {
+        overload<Owner, Functions, takesSelf<Owner, Functions>()>()...};
+    return {name, BindingShape::Object, overloads, overloads.back().argumentCount, doc};
 }
 
 // The `new` of class T: an engine object is created, autoreleased and pushed
@@ -327,6 +359,17 @@ public:
                       "one function's overloads are all member functions or all plain ones");
         m_class.functions.push_back(binding_detail::makeFunction<T, Functions...>(
             name, members ? BindingShape::Object : BindingShape::Class, doc));
+        return *this;
+    }
+    // An object function whose overloads may also be plain functions that
+    // take the object first (`void setColorRGB(Sprite* self, int r, int g,
+    // int b)`), for what a script needs beside the class's own methods.
+    template <auto... Functions> ClassBinding& objectFunction(const char* name, const char* doc) {
+        static_assert(
+            ((binding_detail::isMember<Functions> || binding_detail::takesSelf<T, Functions>()) &&
+             ...),
+            "an object function's overloads are members or take the object first");
+        m_class.functions.push_back(binding_detail::makeObjectFunction<T, Functions...>(name, doc));
         return *this;
     }
     // `new`: an engine object is created, autoreleased and tracked; a plain

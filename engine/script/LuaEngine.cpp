@@ -91,6 +91,8 @@ LuaEngine* LuaEngine::getInstance() {
     return g_luaEngine;
 }
 
+LuaEngine* LuaEngine::existingInstance() { return g_luaEngine; }
+
 void LuaEngine::destroyInstance() {
     if (g_scriptEngine == g_luaEngine) ScriptEngineManager::setScriptEngine(nullptr);
     delete g_luaEngine;

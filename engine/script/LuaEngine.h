@@ -13,6 +13,9 @@ public:
     using ErrorRecorder = void (*)(const char* message, const char* fileName);
 
     static LuaEngine* getInstance();
+    // The engine if one is open, else null (for code that runs at teardown
+    // and must not open a fresh state).
+    static LuaEngine* existingInstance();
     // Closes the Lua state; the next getInstance() opens a fresh one.
     static void destroyInstance();
 

@@ -3,13 +3,15 @@
 #include <lua.hpp>
 #include <map>
 
-#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/script/LuaActionBindings.h"
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/LuaSceneBindings.h"
 #include "engine/script/LuaStack.h"
 
 namespace eng {
@@ -150,13 +152,18 @@ int scriptAssert(lua_State* state) {
 } // namespace
 
 const std::vector<const BindingClass*>& engineBindingClasses() {
-    static const std::vector<const BindingClass*> classes = {&engineModule(), &refClass(),
-                                                             &userDefaultModule()};
+    static const std::vector<const BindingClass*> classes = [] {
+        std::vector<const BindingClass*> all = {&engineModule(), &refClass(), &userDefaultModule()};
+        for (const auto* group : {&sceneBindingClasses(), &actionBindingClasses()})
+            all.insert(all.end(), group->begin(), group->end());
+        return all;
+    }();
     return classes;
 }
 
 void registerEngineExtensions(lua_State* state) {
     registerBindingClasses(state, engineBindingClasses());
+    installNodeScriptEvents();
 }
 
 void registerEngineManualBindings(lua_State* state) {

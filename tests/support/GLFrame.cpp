@@ -46,8 +46,8 @@ std::vector<uint8_t> GLFrame::pixels() const {
 }
 
 std::string describe(eng::Color4B color) {
-    return std::to_string(color.r) + "," + std::to_string(color.g) + "," +
-           std::to_string(color.b) + "," + std::to_string(color.a);
+    return std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) +
+           "," + std::to_string(color.a);
 }
 
 bool near(eng::Color4B actual, eng::Color4B expected, int tolerance) {

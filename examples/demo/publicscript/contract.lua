@@ -2,6 +2,7 @@
 
 function launch()
     print("[demo] launch: the engine is up and the scripts are loaded")
+    require("publicscript.screen").show()
     start_walkthrough()
 end
 

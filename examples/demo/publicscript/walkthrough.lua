@@ -39,6 +39,11 @@ function show_message_and_store()
     print("[demo] '" .. greeting .. "' in GBK is " .. hex(sBaseFun:utoa(greeting)))
 end
 
+-- The exit status once the online part is done, and the first frame the
+-- demo may end at.
+local finished = nil
+local kLastFrame = 150
+
 local steps = {
     [1] = function()
         print("[demo] frame 1: raising 'app_ask_exit' (queued as event 100)")
@@ -73,11 +78,11 @@ local steps = {
         local online = require "publicscript.online"
         local started = online.start(function(status)
             print("[demo] done")
-            host.quit(status)
+            finished = status
         end)
         if not started then
             print("[demo] no game server given (MOBREL_GAME_PORT); done")
-            host.quit(0)
+            finished = 0
         end
     end,
 }
@@ -87,6 +92,8 @@ function start_walkthrough()
     host.on_frame(function(frame)
         local step = steps[frame]
         if step then step() end
+        -- The screen's actions play for a few seconds before the demo ends.
+        if finished and frame >= kLastFrame then host.quit(finished) end
         if require("publicscript.online").overdue() then
             print("[demo] the game server did not answer in time")
             host.quit(1)

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/classes/ClassesTesting.h"
 

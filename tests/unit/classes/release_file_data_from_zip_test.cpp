@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/TempDir.h"
 

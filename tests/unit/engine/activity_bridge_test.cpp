@@ -8,8 +8,8 @@
 #include "engine/app/Application.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 #include "tests/support/TrackedRef.h"
 

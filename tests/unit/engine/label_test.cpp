@@ -43,7 +43,7 @@ Ink inkOf(const std::vector<uint8_t>& pixels, int fromX = 0, int toX = kWidth) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = fromX; x < toX; ++x) {
             const uint8_t* p = &pixels[(size_t(y) * kWidth + x) * 4];
-            if (std::max({p[0], p[1], p[2]}) <= 64) continue;
+            if (std::max({p[0], p[1], p[2]}) <= 24) continue;
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x + 1);
             ink.bottom = std::min(ink.bottom, y);
@@ -155,7 +155,7 @@ TEST_F(LabelTest, RedrawsOnlyWhenTextOrStyleChanges) {
          false},
         {"colour",
          [](LabelTTF* l) {
-             l->setColor({10, 20, 30});
+             l->setColor({200, 100, 50});
          },
          false},
         {"text", [](LabelTTF* l) { l->setString("Label 2"); }, true},

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
@@ -62,6 +63,21 @@ struct Plain {
 };
 
 double half(double value) { return value / 2; }
+// An object function written beside the class: it takes the object first.
+void addScaled(Counter* counter, int amount, int factor) { counter->add(amount * factor); }
+eng::Vec2 mirror(eng::Vec2 point) { return {-point.x, -point.y}; }
+eng::Rect grow(const eng::Rect& rect) {
+    return eng::Rect(rect.origin.x - 1, rect.origin.y - 1, rect.size.width + 2,
+                     rect.size.height + 2);
+}
+eng::Color4B opaque(eng::Color3B color) { return eng::Color4B(color, 255); }
+int totalOf(std::vector<Counter*> counters) {
+    int total = 0;
+    for (Counter* counter : counters)
+        total += counter->total();
+    return total;
+}
+std::vector<Counter*> pair() { return {Counter::create(), Counter::create()}; }
 int g_lastHandler = 0;
 int keep(eng::LuaFunction function) { return g_lastHandler = function.handler; }
 int twice(int value) { return 2 * value; }
@@ -82,6 +98,7 @@ const BindingClass& counterClass() {
             .function<&Counter::describe>("describe", "text")
             .function<&Counter::self>("self", "itself")
             .function<&Counter::none>("none", "nil")
+            .objectFunction<&Counter::add, &addScaled>("addScaled", "amount [, factor]")
             .build();
     return binding;
 }
@@ -110,6 +127,11 @@ const BindingClass& mathModule() {
                                             .prefix("lua_test_")
                                             .function<&half>("half", "half of it")
                                             .function<&noText>("noText", "nil")
+                                            .function<&mirror>("mirror", "-point")
+                                            .function<&grow>("grow", "one more on each side")
+                                            .function<&opaque>("opaque", "with alpha 255")
+                                            .function<&totalOf>("totalOf", "sum of totals")
+                                            .function<&pair>("pair", "two counters")
                                             .build();
     return binding;
 }
@@ -187,6 +209,37 @@ TEST_F(LuaBindingKitTest, FunctionsRunByShape) {
     EXPECT_EQ(run("return testmath.half(5)"), "2.5");
     EXPECT_EQ(run("return testmath.noText()"), "nil");
     EXPECT_EQ(run("return Plain:new():answer()"), "42");
+    EXPECT_EQ(run("local c = Counter:new() c:addScaled(2) c:addScaled(2, 3) return c:total()"),
+              "8");
+    EXPECT_EQ(run("return Counter.addScaled(Counter, 1, 1)")
+                  .rfind("error: error in function 'lua_test_Counter_addScaled'.", 0),
+              0u);
+}
+
+// Geometry and colours travel as tables with named fields, object vectors as
+// arrays; a table missing a field does not convert.
+TEST_F(LuaBindingKitTest, TablesConvertByFieldNames) {
+    struct Case {
+        const char* code;
+        const char* result;
+    } cases[] = {
+        {"local p = testmath.mirror({x = 1, y = -2}) return p.x .. ',' .. p.y", "-1,2"},
+        {"return testmath.mirror({x = 1})", "nil"},
+        {"return testmath.mirror(5)", "nil"},
+        {"local r = testmath.grow({x = 0, y = 0, width = 2, height = 3}) "
+         "return r.x .. ',' .. r.y .. ',' .. r.width .. ',' .. r.height",
+         "-1,-1,4,5"},
+        {"local c = testmath.opaque({r = 300, g = -5, b = 7}) "
+         "return c.r .. ',' .. c.g .. ',' .. c.b .. ',' .. c.a",
+         "255,0,7,255"},
+        {"local a, b = Counter:new(), Counter:new() a:add(2) b:add(5) "
+         "return testmath.totalOf({a, b})",
+         "7"},
+        {"return testmath.totalOf({Counter:new(), 5})", "nil"},
+        {"return #testmath.pair()", "2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.code), c.result) << c.code;
 }
 
 // Slot-1 checks raise the script errors scripts and tools look for.

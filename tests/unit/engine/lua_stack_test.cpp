@@ -12,10 +12,10 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Director.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineBindings.h"
 #include "engine/script/LuaHandlerRegistry.h"

@@ -220,3 +220,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.what; });
 
 } // namespace
+
+namespace {
+
+// The engine reads images, sheets and fonts without unpacking them, so a
+// packed game must carry them as they are; scripts and data are packed.
+TEST(PackKinds, AssetsTheEngineReadsPlainAreCopiedScriptsPacked) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("src").c_str(), 0700), 0);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+    const struct {
+        const char* name;
+        std::string content;
+        bool packed;
+    } kFiles[] = {{"a.png", png, false},          {"B.PNG", png, false},
+                  {"s.plist", "<plist/>", false}, {"f.ttf", "font", false},
+                  {"p.jpg", "jpeg", false},       {"m.lua", "return 1", true},
+                  {"Protocol.xml", "<x/>", true}};
+    for (const auto& file : kFiles)
+        writeFile(dir.file("src/") + file.name, file.content);
+    ASSERT_EQ(RunPack({"pack", dir.file("src"), dir.file("out")}).status, 0);
+    for (const auto& file : kFiles) {
+        std::string expected = file.packed ? Packed(file.name, file.content) : file.content;
+        EXPECT_EQ(readFile(dir.file("out/") + file.name), expected) << file.name;
+    }
+}
+
+} // namespace

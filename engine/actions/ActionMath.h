@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -8,6 +9,15 @@
 #include "engine/base/Geometry.h"
 
 namespace eng {
+
+// Whether a time (or progress) has reached a mark computed from other float
+// sums (the end of a child in a sequence, of a run in a repeat, the start of
+// a frame): a few units of rounding below the mark count as reached, so that
+// a step landing exactly on a boundary does not miss it by a rounding error
+// and leave the rest of it for the next frame.
+inline bool reachedMark(float value, float mark) {
+    return value >= mark - std::fabs(mark) * 8 * FLT_EPSILON;
+}
 
 // Interpolation from `from` (t = 0) to `to` (t = 1), written so that both
 // ends are met exactly: actions must finish on their target value, not a

@@ -1,0 +1,212 @@
+#include "engine/scene/LayerColor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/GLFrame.h"
+
+namespace {
+
+using eng::Color4B;
+using eng::LayerColor;
+using mobrel::test::describe;
+using mobrel::test::GLFrame;
+using mobrel::test::near;
+
+const Color4B kBlack{0, 0, 0, 255};
+const Color4B kRed{255, 0, 0, 255};
+const Color4B kGreen{0, 255, 0, 255};
+const Color4B kBlue{0, 0, 255, 255};
+
+class LayerColorTest : public ::testing::Test {
+protected:
+    LayerColorTest() : frame(64, 64) {}
+
+    void SetUp() override {
+        if (!frame.ready()) GTEST_SKIP() << "no headless GL context on this machine";
+        scene = eng::Scene::create();
+        frame.show(scene);
+    }
+
+    LayerColor* addLayer(Color4B color, float x, float y, float width, float height) {
+        LayerColor* layer = LayerColor::create(color, width, height);
+        layer->setPosition(x, y);
+        scene->addChild(layer);
+        return layer;
+    }
+
+    void expectPixel(int x, int y, Color4B expected) {
+        Color4B actual = frame.pixel(x, y);
+        EXPECT_TRUE(near(actual, expected)) << "at (" << x << ", " << y << "): " << describe(actual)
+                                            << ", expected " << describe(expected);
+    }
+
+    GLFrame frame;
+    eng::Scene* scene = nullptr;
+};
+
+// The scene, a layer and a default coloured layer span the design area.
+TEST_F(LayerColorTest, ScenesAndLayersSpanTheDesignArea) {
+    eng::Director* director = eng::Director::getInstance();
+    EXPECT_EQ(director->getWinSize(), (eng::Size{64, 64}));
+    EXPECT_EQ(director->getWinSizeInPixels(), (eng::Size{64, 64}));
+    EXPECT_EQ(director->getVisibleSize(), (eng::Size{64, 64}));
+    EXPECT_EQ(scene->getContentSize(), (eng::Size{64, 64}));
+    EXPECT_TRUE(scene->isIgnoreAnchorPointForPosition());
+    LayerColor* layer = LayerColor::create();
+    EXPECT_EQ(layer->getContentSize(), (eng::Size{64, 64}));
+    EXPECT_EQ(layer->getDisplayedOpacity(), 0);
+    EXPECT_TRUE(layer->isCascadeOpacityEnabled());
+
+    // Transparent black over the clear colour leaves it as it was.
+    director->setClearColor(0, 0, 1, 1);
+    scene->addChild(layer);
+    frame.step();
+    expectPixel(32, 32, kBlue);
+}
+
+// The layer fills exactly its rectangle: its position is its bottom-left
+// corner, and every size change moves the edges.
+TEST_F(LayerColorTest, FillsItsRectangleAndFollowsSizeChanges) {
+    LayerColor* layer = addLayer(kRed, 5, 5, 20, 10);
+    frame.step();
+    expectPixel(5, 5, kRed);
+    expectPixel(24, 14, kRed);
+    expectPixel(25, 10, kBlack);
+    expectPixel(10, 15, kBlack);
+    expectPixel(4, 4, kBlack);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int insideX, insideY;   // newly covered
+        int outsideX, outsideY; // just past the new edge
+    } kChanges[] = {
+        {"width", [layer] { layer->changeWidth(30); }, 34, 10, 35, 10},
+        {"height", [layer] { layer->changeHeight(40); }, 10, 44, 10, 45},
+        {"both", [layer] { layer->changeWidthAndHeight(50, 50); }, 54, 54, 55, 55},
+    };
+    for (const auto& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        change.change();
+        frame.step();
+        expectPixel(change.insideX, change.insideY, kRed);
+        expectPixel(change.outsideX, change.outsideY, kBlack);
+    }
+    EXPECT_EQ(layer->getContentSize(), (eng::Size{50, 50}));
+}
+
+// A translucent layer blends over what is below it, whether the opacity
+// is its own or cascades from a parent layer; the frame stays opaque.
+TEST_F(LayerColorTest, OpacityBlendsOverTheLayerBelow) {
+    const struct {
+        const char* name;
+        uint8_t ownOpacity;
+        uint8_t parentOpacity;
+        Color4B expected;
+    } kCases[] = {
+        {"opaque", 255, 255, kRed},
+        {"own opacity", 128, 255, {128, 0, 127, 255}},
+        {"parent's opacity", 255, 128, {128, 0, 127, 255}},
+        {"both", 128, 128, {64, 0, 191, 255}},
+        {"transparent", 0, 255, kBlue},
+    };
+    addLayer(kBlue, 0, 0, 64, 64);
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.name);
+        eng::Layer* parent = eng::Layer::create();
+        parent->setOpacity(testCase.parentOpacity);
+        LayerColor* top = LayerColor::create(kRed, 32, 32);
+        top->setOpacity(testCase.ownOpacity);
+        parent->addChild(top);
+        scene->addChild(parent);
+        frame.step();
+        expectPixel(16, 16, testCase.expected);
+        expectPixel(48, 48, kBlue);
+        parent->removeFromParent();
+    }
+}
+
+// Overlapping layers: higher z on top, equal z in order of arrival,
+// reorderChild counts as a new arrival, and a child below z 0 is drawn
+// before (under) its parent.
+TEST_F(LayerColorTest, OverlapFollowsZAndOrderOfArrival) {
+    const struct {
+        const char* name;
+        int redZ;
+        int greenZ;
+        bool reorderRed;
+        Color4B overlap;
+    } kCases[] = {
+        {"equal z, red first", 0, 0, false, kGreen},
+        {"red above", 1, 0, false, kRed},
+        {"green below zero", 0, -1, false, kRed},
+        {"equal z, red re-ordered", 0, 0, true, kRed},
+    };
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.name);
+        eng::Layer* holder = eng::Layer::create();
+        LayerColor* red = LayerColor::create(kRed, 40, 40);
+        LayerColor* green = LayerColor::create(kGreen, 40, 40);
+        green->setPosition(20, 20);
+        holder->addChild(red, testCase.redZ);
+        holder->addChild(green, testCase.greenZ);
+        if (testCase.reorderRed) holder->reorderChild(red, testCase.redZ);
+        scene->addChild(holder);
+        frame.step();
+        expectPixel(30, 30, testCase.overlap);
+        expectPixel(10, 10, kRed);
+        expectPixel(50, 50, kGreen);
+        holder->removeFromParent();
+    }
+
+    LayerColor* parent = addLayer(kBlue, 0, 0, 32, 32);
+    // Its blue would tint the child's red to black.
+    parent->setCascadeColorEnabled(false);
+    parent->addChild(LayerColor::create(kRed, 48, 48), -1);
+    frame.step();
+    expectPixel(16, 16, kBlue);
+    expectPixel(40, 40, kRed);
+}
+
+// A layer under a moved, scaled parent is drawn where its world
+// transform puts it.
+TEST_F(LayerColorTest, DrawnWithItsWorldTransform) {
+    eng::Node* parent = eng::Node::create();
+    parent->setPosition(10, 20);
+    parent->setScale(2);
+    parent->addChild(LayerColor::create(kGreen, 8, 4));
+    scene->addChild(parent);
+    frame.step();
+    expectPixel(10, 20, kGreen);
+    expectPixel(25, 27, kGreen);
+    expectPixel(26, 20, kBlack);
+    expectPixel(10, 28, kBlack);
+
+    parent->setRotation(90);
+    frame.step();
+    expectPixel(12, 19, kGreen);
+    expectPixel(12, 21, kBlack);
+}
+
+// After the GL context was made again the director rebuilds programs and
+// forgets the state cache: layers draw as before.
+TEST_F(LayerColorTest, DrawsAgainAfterANewContext) {
+    addLayer(kRed, 0, 0, 32, 64);
+    frame.step();
+    expectPixel(16, 16, kRed);
+
+    eng::Director* director = eng::Director::getInstance();
+    ASSERT_TRUE(director->getOpenGLView()->recreateContext());
+    director->onContextRecreated();
+    frame.step();
+    expectPixel(16, 16, kRed);
+    expectPixel(48, 16, kBlack);
+}
+
+} // namespace
