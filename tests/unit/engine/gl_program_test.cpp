@@ -4,7 +4,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "engine/render/RenderCommand.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/GLFrame.h"
 
 namespace {
 
@@ -31,15 +31,8 @@ using eng::Mat4;
 
 constexpr int kFrame = 64;
 
-std::string describe(Color4B c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
-}
-
-bool near(Color4B actual, Color4B expected) {
-    return std::abs(actual.r - expected.r) <= 2 && std::abs(actual.g - expected.g) <= 2 &&
-           std::abs(actual.b - expected.b) <= 2 && std::abs(actual.a - expected.a) <= 2;
-}
+using mobrel::test::describe;
+using mobrel::test::near;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;

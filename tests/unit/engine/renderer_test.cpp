@@ -4,7 +4,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderCommand.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/GLFrame.h"
 
 namespace {
 
@@ -37,17 +37,8 @@ const Color4B kBlue(0, 0, 255, 255);
 const Color4B kWhite(255, 255, 255, 255);
 const Color4B kBlack(0, 0, 0, 255);
 
-std::string describe(Color4B c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
-}
-
-bool near(Color4B actual, Color4B expected, int tolerance = 2) {
-    return std::abs(actual.r - expected.r) <= tolerance &&
-           std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance &&
-           std::abs(actual.a - expected.a) <= tolerance;
-}
+using mobrel::test::describe;
+using mobrel::test::near;
 
 // A quad covering `rect`, the whole texture mapped onto it.
 eng::TexturedQuad quadOver(const Rect& rect, Color4B color) {
