@@ -33,11 +33,13 @@ void GLFrame::show(eng::Scene* scene) {
 
 void GLFrame::step(float dt) { eng::Director::getInstance()->mainLoop(dt); }
 
-eng::Color4B GLFrame::pixel(int x, int y) const {
+eng::Color4B readPixel(int x, int y) {
     uint8_t rgba[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
+
+eng::Color4B GLFrame::pixel(int x, int y) const { return readPixel(x, y); }
 
 std::vector<uint8_t> GLFrame::pixels() const {
     std::vector<uint8_t> data(static_cast<size_t>(m_width) * m_height * 4);

@@ -44,6 +44,8 @@ private:
     bool m_ready = false;
 };
 
+// The pixel at (x, y) of the current framebuffer, (0, 0) bottom left.
+eng::Color4B readPixel(int x, int y);
 // "r,g,b,a" for failure messages.
 std::string describe(eng::Color4B color);
 // Each channel within `tolerance` of the expected one.

@@ -144,11 +144,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    static Color4B pixel(int x, int y) {
-        Color4B rgba;
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &rgba);
-        return rgba;
-    }
+    static Color4B pixel(int x, int y) { return mobrel::test::readPixel(x, y); }
 
     eng::GLView* m_view = nullptr;
     std::unique_ptr<eng::Renderer> m_renderer;

@@ -15,6 +15,7 @@
 #include "engine/base/Color.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/EngineLogLines.h"
 #include "tests/support/TempDir.h"
 
 // The largest single allocation through operator new while tracking is on:
@@ -68,17 +69,8 @@ std::string runPngScript(const std::vector<std::string>& args) {
     return status == 0 ? output : "failed: " + output;
 }
 
-// What `action` writes to the engine log (standard output).
-std::string logOf(const std::function<void()>& action) {
-    CapturedOutput out(1);
-    action();
-    return out.text();
-}
-
-void expectOneLine(const std::string& log, const std::string& prefix, const std::string& context) {
-    EXPECT_EQ(log.rfind(prefix, 0), 0u) << context << ": " << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << context << ": " << log;
-}
+using mobrel_test::expectOneLine;
+using mobrel_test::logOf;
 
 Color4B pixelAt(const Image& image, int x, int y) {
     size_t channels = image.hasAlpha() ? 4 : 3;

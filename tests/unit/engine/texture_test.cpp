@@ -17,6 +17,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/EngineLogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,16 +30,8 @@ using PixelFormat = Texture2D::PixelFormat;
 using mobrel_test::CapturedOutput;
 using mobrel_test::TempDir;
 
-std::string logOf(const std::function<void()>& action) {
-    CapturedOutput out(1);
-    action();
-    return out.text();
-}
-
-void expectOneLine(const std::string& log, const std::string& prefix, const std::string& context) {
-    EXPECT_EQ(log.rfind(prefix, 0), 0u) << context << ": " << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << context << ": " << log;
-}
+using mobrel_test::expectOneLine;
+using mobrel_test::logOf;
 
 std::string describe(Color4B c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
