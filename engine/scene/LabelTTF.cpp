@@ -68,33 +68,19 @@ void LabelTTF::setString(const std::string& text) {
 }
 
 void LabelTTF::setFontName(const std::string& fontName) {
-    TextStyle style = m_style;
-    style.fontName = fontName;
-    setStyle(style);
+    changeStyle(&TextStyle::fontName, fontName);
 }
 
-void LabelTTF::setFontSize(float fontSize) {
-    TextStyle style = m_style;
-    style.fontSize = fontSize;
-    setStyle(style);
-}
+void LabelTTF::setFontSize(float fontSize) { changeStyle(&TextStyle::fontSize, fontSize); }
 
-void LabelTTF::setDimensions(Size dimensions) {
-    TextStyle style = m_style;
-    style.dimensions = dimensions;
-    setStyle(style);
-}
+void LabelTTF::setDimensions(Size dimensions) { changeStyle(&TextStyle::dimensions, dimensions); }
 
 void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
-    TextStyle style = m_style;
-    style.hAlignment = alignment;
-    setStyle(style);
+    changeStyle(&TextStyle::hAlignment, alignment);
 }
 
 void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
-    TextStyle style = m_style;
-    style.vAlignment = alignment;
-    setStyle(style);
+    changeStyle(&TextStyle::vAlignment, alignment);
 }
 
 void LabelTTF::setStyle(const TextStyle& style) {

@@ -53,6 +53,13 @@ protected:
 
 private:
     void setStyle(const TextStyle& style);
+    // setStyle() with one field of the current style changed.
+    template <typename Field, typename Value>
+    void changeStyle(Field TextStyle::*field, const Value& value) {
+        TextStyle style = m_style;
+        style.*field = value;
+        setStyle(style);
+    }
     // Draws the text into a new texture and shows it (or nothing).
     void updateTexture();
 
