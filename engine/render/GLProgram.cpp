@@ -135,12 +135,8 @@ void GLProgram::cacheLocations() {
     }
     m_mvpLocation = getUniformLocation("u_MVPMatrix");
     m_projectionLocation = getUniformLocation("u_PMatrix");
-    m_textureLocation = getUniformLocation("u_texture");
-    if (m_textureLocation >= 0) {
-        // A sampler keeps its unit in the program object: set once per build.
-        use();
-        setUniform(m_textureLocation, 0);
-    }
+    // u_texture needs no call: GL starts every uniform at 0, and for a
+    // sampler that is texture unit 0.
 }
 
 void GLProgram::use() { gl::useProgram(m_program); }
@@ -190,10 +186,7 @@ void GLProgram::setUniform(GLint location, const Mat4& value) {
 
 bool GLProgram::reload() {
     // The old id belonged to the lost context; deleting it now could delete
-    // a new object that was handed the same number. The state cache still
-    // names objects of that context too, and build() makes the program current
-    // through it.
-    gl::invalidateStateCache();
+    // a new object that was handed the same number.
     return build();
 }
 

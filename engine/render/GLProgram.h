@@ -71,7 +71,6 @@ private:
     GLuint m_program = 0;
     GLint m_mvpLocation = -1;
     GLint m_projectionLocation = -1;
-    GLint m_textureLocation = -1;
     std::unordered_map<std::string, GLint> m_uniforms;
 };
 

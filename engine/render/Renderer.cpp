@@ -111,6 +111,7 @@ void Renderer::clear() {
     m_queuesInUse = 1;
     m_groupStack.resize(1);
     m_batchQuads = 0;
+    m_runs.clear();
 }
 
 void Renderer::renderQueue(int queueId) {
@@ -144,13 +145,12 @@ void Renderer::batch(const QuadCommand& command) {
     GLProgramState* programState = command.getProgramState();
     // Without a program there is nothing to draw the quads with.
     if (count == 0 || !programState || !command.getQuads()) return;
-    if (m_batchQuads > 0 &&
-        (command.getTextureId() != m_batchTexture || programState != m_batchProgramState ||
-         command.getBlendFunc() != m_batchBlend))
-        flush();
-    m_batchTexture = command.getTextureId();
-    m_batchProgramState = programState;
-    m_batchBlend = command.getBlendFunc();
+    GLuint texture = command.getTextureId();
+    BlendFunc blend = command.getBlendFunc();
+    if (m_runs.empty() || texture != m_runs.back().texture ||
+        programState != m_runs.back().programState || blend != m_runs.back().blend)
+        m_runs.push_back({texture, programState, blend, m_batchQuads, 0});
+    m_runs.back().quadCount += count;
 
     size_t needed = m_batchQuads + count;
     if (needed > m_batch.size()) m_batch.resize(std::max(needed, m_batch.size() * 2));
@@ -169,24 +169,48 @@ void Renderer::batch(const QuadCommand& command) {
 void Renderer::flush() {
     if (m_batchQuads == 0) return;
     ensureBuffers(m_batchQuads);
-    m_batchProgramState->apply(m_projection, kIdentity);
-    gl::bindTexture2D(m_batchTexture);
-    gl::blendFunc(m_batchBlend.src, m_batchBlend.dst);
     gl::bindArrayBuffer(m_vertexBuffer);
     // A new store every flush: the driver need not wait for the draws still
-    // reading the previous one.
+    // reading the previous one. One upload serves every run.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batchQuads * sizeof(TexturedQuad)),
                  m_batch.data(), GL_DYNAMIC_DRAW);
-    gl::bindElementBuffer(m_indexBuffer);
-    gl::enableVertexAttribs(gl::kAttribFlagPosColorTex);
-    for (size_t first = 0; first < m_batchQuads; first += kMaxQuadsPerDraw) {
-        size_t quads = std::min(kMaxQuadsPerDraw, m_batchQuads - first);
-        pointAttributesAt(first * sizeof(TexturedQuad));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
-        ++m_drawCalls;
-    }
+    // Custom commands since the last flush may have pointed the attributes
+    // elsewhere.
+    m_attribWindow = kNoWindow;
+    for (const Run& run : m_runs)
+        drawRun(run);
     m_drawnQuads += m_batchQuads;
     m_batchQuads = 0;
+    m_runs.clear();
+}
+
+void Renderer::drawRun(const Run& run) {
+    run.programState->apply(m_projection, kIdentity);
+    gl::bindTexture2D(run.texture);
+    gl::blendFunc(run.blend.src, run.blend.dst);
+    // Bound again after apply(), whose uniform callbacks may bind buffers of
+    // their own (the cache makes this free otherwise).
+    gl::bindArrayBuffer(m_vertexBuffer);
+    gl::bindElementBuffer(m_indexBuffer);
+    gl::enableVertexAttribs(gl::kAttribFlagPosColorTex);
+    // The attributes point at a window of 16384 quads that the indices
+    // reach; a run is drawn piece by piece, one piece per window it touches,
+    // and the attributes move only when the window does.
+    size_t end = run.firstQuad + run.quadCount;
+    for (size_t first = run.firstQuad; first < end;) {
+        size_t window = first / kMaxQuadsPerDraw;
+        size_t windowStart = window * kMaxQuadsPerDraw;
+        size_t last = std::min(end, windowStart + kMaxQuadsPerDraw);
+        if (window != m_attribWindow) {
+            pointAttributesAt(windowStart * sizeof(TexturedQuad));
+            m_attribWindow = window;
+        }
+        const char* indices = nullptr;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_SHORT,
+                       indices + (first - windowStart) * 6 * sizeof(GLushort));
+        ++m_drawCalls;
+        first = last;
+    }
 }
 
 void Renderer::ensureBuffers(size_t quadCount) {

@@ -53,9 +53,20 @@ public:
     void recreateGLResources();
 
 private:
+    // Quads that share one texture, program state and blend function: one
+    // draw (split at the last GLushort index).
+    struct Run {
+        GLuint texture;
+        GLProgramState* programState;
+        BlendFunc blend;
+        size_t firstQuad;
+        size_t quadCount;
+    };
+
     void renderQueue(int queueId);
     void batch(const QuadCommand& command);
     void ensureBuffers(size_t quadCount);
+    void drawRun(const Run& run);
 
     // Queues of earlier frames keep their storage; the first m_queuesInUse
     // belong to this frame.
@@ -64,14 +75,15 @@ private:
     std::vector<int> m_groupStack;
     Mat4 m_projection;
 
-    // The batch being collected: world-space quads sharing one key, the
-    // first m_batchQuads of m_batch (which only grows, so no frame pays for
-    // initialising it).
+    // The quads collected since the last flush, in world space: the first
+    // m_batchQuads of m_batch (which only grows, so no frame pays for
+    // initialising it), uploaded at once and drawn run by run.
     std::vector<TexturedQuad> m_batch;
     size_t m_batchQuads = 0;
-    GLuint m_batchTexture = 0;
-    GLProgramState* m_batchProgramState = nullptr;
-    BlendFunc m_batchBlend;
+    std::vector<Run> m_runs;
+    // The window of 16384 quads the vertex attributes point at in this flush.
+    static constexpr size_t kNoWindow = ~size_t(0);
+    size_t m_attribWindow = kNoWindow;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
     size_t m_bufferQuads = 0;

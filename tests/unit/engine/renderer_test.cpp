@@ -4,7 +4,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderCommand.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/GLFrame.h"
 
 namespace {
 
@@ -37,17 +37,8 @@ const Color4B kBlue(0, 0, 255, 255);
 const Color4B kWhite(255, 255, 255, 255);
 const Color4B kBlack(0, 0, 0, 255);
 
-std::string describe(Color4B c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
-}
-
-bool near(Color4B actual, Color4B expected, int tolerance = 2) {
-    return std::abs(actual.r - expected.r) <= tolerance &&
-           std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance &&
-           std::abs(actual.a - expected.a) <= tolerance;
-}
+using mobrel::test::describe;
+using mobrel::test::near;
 
 // A quad covering `rect`, the whole texture mapped onto it.
 eng::TexturedQuad quadOver(const Rect& rect, Color4B color) {
@@ -300,26 +291,33 @@ TEST_F(RendererTest, BatchesConsecutiveQuadsOfOneKey) {
 }
 
 // GLushort indices reach 16384 quads per draw: a larger batch is split, and
-// the draws after the first read their own vertices (the last quads are the
-// only green ones).
+// the draws after the first read their own vertices (the last quad of the
+// second command is the only green one). A first command of another blend
+// shifts the second across the 16384-quad boundary, which splits it there.
 TEST_F(RendererTest, SplitsBatchesPastTheLastIndex) {
     struct Case {
-        size_t quads;
+        size_t leading, quads;
         size_t drawCalls;
     };
-    const Case cases[] = {{16384, 1}, {16385, 2}, {2 * 16384 + 3, 3}};
+    const Case cases[] = {
+        {0, 16384, 1}, {0, 16385, 2}, {0, 2 * 16384 + 3, 3}, {100, 16384, 3}, {100, 16284, 2}};
     GLuint white = solidTexture(kWhite);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.quads);
+        SCOPED_TRACE(std::to_string(c.leading) + " + " + std::to_string(c.quads));
         clearFrame(kBlack);
+        std::vector<eng::TexturedQuad> leading(c.leading, quadOver(Rect(0, 0, 8, 8), kRed));
         std::vector<eng::TexturedQuad> quads(c.quads, quadOver(Rect(0, 0, 8, 8), kRed));
         quads.back() = quadOver(Rect(40, 40, 8, 8), kGreen);
-        eng::QuadCommand command;
-        command.init(0, white, m_state, BlendFunc::DISABLE, quads.data(), quads.size(), Mat4());
-        m_renderer->addCommand(&command);
+        eng::QuadCommand first;
+        first.init(0, white, m_state, BlendFunc::ALPHA_PREMULTIPLIED, leading.data(),
+                   leading.size(), Mat4());
+        m_renderer->addCommand(&first);
+        eng::QuadCommand second;
+        second.init(0, white, m_state, BlendFunc::DISABLE, quads.data(), quads.size(), Mat4());
+        m_renderer->addCommand(&second);
         m_renderer->render();
         EXPECT_EQ(m_renderer->getDrawCalls(), c.drawCalls);
-        EXPECT_EQ(m_renderer->getDrawnQuads(), c.quads);
+        EXPECT_EQ(m_renderer->getDrawnQuads(), c.leading + c.quads);
         EXPECT_PIXEL(4, 4, kRed);
         EXPECT_PIXEL(44, 44, kGreen);
     }
@@ -351,6 +349,39 @@ TEST_F(RendererTest, CustomCommandRunsBetweenTheQuadsAroundIt) {
     EXPECT_PIXEL(8, 8, kBlue);   // cleared after the red quad
     EXPECT_PIXEL(8, 48, kGreen); // drawn after the clear
     EXPECT_PIXEL(40, 8, kRed);
+}
+
+// A custom command may draw geometry of its own, pointing the vertex
+// attributes at it: the quads after it are still drawn from the renderer's
+// buffer.
+TEST_F(RendererTest, QuadsAfterACustomCommandWithItsOwnGeometryDraw) {
+    GLuint white = solidTexture(kWhite);
+    clearFrame(kBlack);
+    Quad quad;
+    quad.rect = Rect(0, 0, 16, 16);
+    quad.color = kRed;
+    quad.texture = white;
+    add(quad);
+    eng::TexturedQuad own = quadOver(Rect(16, 0, 16, 16), kBlue);
+    addCustom(0, [this, &own] {
+        eng::GLProgramCache::getInstance()
+            ->getSharedState(eng::GLProgram::kPositionColor)
+            ->apply(m_renderer->getProjection(), Mat4());
+        eng::gl::bindArrayBuffer(0);
+        eng::gl::enableVertexAttribs(eng::gl::kAttribFlagPosition | eng::gl::kAttribFlagColor);
+        const GLsizei stride = sizeof(eng::TexturedVertex);
+        glVertexAttribPointer(eng::kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, &own.tl.x);
+        glVertexAttribPointer(eng::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              &own.tl.color);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    });
+    quad.rect = Rect(32, 0, 16, 16);
+    quad.color = kGreen;
+    add(quad);
+    m_renderer->render();
+    EXPECT_PIXEL(8, 8, kRed);
+    EXPECT_PIXEL(24, 8, kBlue);
+    EXPECT_PIXEL(40, 8, kGreen);
 }
 
 // Commands run by ascending global z; equal z keeps the order of arrival.
