@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/GLFrame.h"
 
@@ -192,6 +194,61 @@ TEST_F(LayerColorTest, DrawnWithItsWorldTransform) {
     frame.step();
     expectPixel(12, 19, kGreen);
     expectPixel(12, 21, kBlack);
+}
+
+// Drawn into a render target, the layer takes the target's projection (read
+// when the command runs, not when the scene was visited): its corners land
+// on the target's pixels.
+TEST_F(LayerColorTest, DrawnIntoARenderTargetWithItsProjection) {
+    eng::RenderTexture* target = eng::RenderTexture::create(32, 16);
+    ASSERT_NE(target, nullptr);
+    LayerColor* layer = LayerColor::create(kRed, 8, 4);
+    layer->setPosition(20, 10);
+    target->beginWithClear(0, 0, 1, 1);
+    target->drawNode(layer);
+    target->end();
+    eng::Image* image = target->newImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), 32);
+    ASSERT_EQ(image->getHeight(), 16);
+    // Rows come top first.
+    auto pixelAt = [image](int x, int y) {
+        const uint8_t* p = image->getData() + ((15 - y) * 32 + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    const struct {
+        int x, y;
+        Color4B expected;
+    } kPixels[] = {{20, 10, kRed},  {27, 13, kRed},  {28, 13, kBlue},
+                   {27, 14, kBlue}, {19, 10, kBlue}, {0, 0, kBlue}};
+    for (const auto& pixel : kPixels) {
+        Color4B actual = pixelAt(pixel.x, pixel.y);
+        EXPECT_TRUE(near(actual, pixel.expected))
+            << "at (" << pixel.x << ", " << pixel.y << "): " << describe(actual);
+    }
+}
+
+// The after-draw hook runs once per frame with the finished frame readable.
+TEST_F(LayerColorTest, AfterDrawHookReadsTheFinishedFrame) {
+    addLayer(kGreen, 0, 0, 16, 16);
+    struct Seen {
+        GLFrame* frame;
+        std::vector<Color4B> pixels;
+    } seen{&frame, {}};
+    eng::Director* director = eng::Director::getInstance();
+    director->setAfterDrawHook(
+        [](void* context) {
+            auto* seen = static_cast<Seen*>(context);
+            seen->pixels.push_back(seen->frame->pixel(8, 8));
+        },
+        &seen);
+    frame.step();
+    frame.step();
+    director->setAfterDrawHook(nullptr, nullptr);
+    frame.step();
+    ASSERT_EQ(seen.pixels.size(), 2u);
+    for (Color4B pixel : seen.pixels)
+        EXPECT_TRUE(near(pixel, kGreen)) << describe(pixel);
 }
 
 // After the GL context was made again the director rebuilds programs and
