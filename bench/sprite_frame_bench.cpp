@@ -5,12 +5,14 @@
 // The time compared is the CPU time of the frame's thread: the software
 // rasteriser fills on threads of its own and is fill-bound, a device's GPU is
 // not, so the CPU side is what the engine decides. Quads are 2x2 pixels so
-// filling costs little. Also reported: bytes of heap per sprite.
+// filling costs little; the driver's own vertex work on this thread is in
+// both sides. Also reported: bytes of heap per sprite.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -85,16 +87,18 @@ eng::Scene* SceneOfSprites() {
 void BM_EngineFrame(benchmark::State& state) {
     if (!StartDirector()) return state.SkipWithError("no GL context");
     eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(SceneOfSprites());
-    director->mainLoop(0);
+    // The benchmark function runs several times; the scene is made once.
+    if (!director->getRunningScene()) {
+        director->runWithScene(SceneOfSprites());
+        director->mainLoop(0);
+    }
     glFinish();
     for (auto _ : state) {
         director->mainLoop(1.0f / 60);
         glFinish();
     }
     state.counters["draw_calls"] = static_cast<double>(director->getRenderer()->getDrawCalls());
-    director->popScene();
-    director->mainLoop(0);
+    state.counters["quads"] = static_cast<double>(director->getRenderer()->getDrawnQuads());
 }
 
 // --- raw GLES 2 ---------------------------------------------------------------
@@ -285,6 +289,13 @@ BENCHMARK(BM_BytesPerSprite)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The driver takes a new vertex store of about 1 MB from malloc for every
+    // upload. Left to itself glibc moves its mmap and trim thresholds as such
+    // blocks come and go, and which program gets its pages faulted in afresh
+    // every frame then depends on the heap's history, not on the code: fixed
+    // thresholds give both sides the same allocator.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     return mobrel_bench::RunWithRatios(argc, argv,
                                        {{"BM_EngineFrame", "BM_RawOneDrawCall", 1.5, true},
                                         {"BM_EngineFrame", "BM_RawDrawCallPerSprite", 1.0, true}});

@@ -39,15 +39,18 @@ inline void toWorld(const TexturedVertex& in, const float* m, TexturedVertex& ou
     out.v = in.v;
 }
 
+// With a buffer bound, the "pointer" is a byte offset into it; made from an
+// integer, since arithmetic on a null pointer is undefined.
+const void* bufferOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
 void pointAttributesAt(size_t firstByte) {
     constexpr GLsizei stride = sizeof(TexturedVertex);
-    const char* base = nullptr;
     glVertexAttribPointer(kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          base + firstByte + offsetof(TexturedVertex, x));
+                          bufferOffset(firstByte + offsetof(TexturedVertex, x)));
     glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + firstByte + offsetof(TexturedVertex, color));
+                          bufferOffset(firstByte + offsetof(TexturedVertex, color)));
     glVertexAttribPointer(kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + firstByte + offsetof(TexturedVertex, u));
+                          bufferOffset(firstByte + offsetof(TexturedVertex, u)));
 }
 
 // Custom commands run foreign GL code; what they leave behind is named once
@@ -205,9 +208,8 @@ void Renderer::drawRun(const Run& run) {
             pointAttributesAt(windowStart * sizeof(TexturedQuad));
             m_attribWindow = window;
         }
-        const char* indices = nullptr;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_SHORT,
-                       indices + (first - windowStart) * 6 * sizeof(GLushort));
+                       bufferOffset((first - windowStart) * 6 * sizeof(GLushort)));
         ++m_drawCalls;
         first = last;
     }

@@ -65,7 +65,7 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     TargetActions* entry = nullptr;
     size_t index = 0;
-    if (locate(action, entry, index)) removeAt(*entry, index, false);
+    if (locate(action, entry, index)) removeAt(*entry, index);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -73,7 +73,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!entry) return;
     for (size_t index = 0; index < entry->actions.size(); ++index) {
         if (entry->actions[index]->getTag() == tag) {
-            removeAt(*entry, index, false);
+            removeAt(*entry, index);
             return;
         }
     }
@@ -85,10 +85,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     std::vector<Action*> actions = std::move(found->second.actions);
     m_targets.erase(found);
     m_order.erase(std::find(m_order.begin(), m_order.end(), target));
-    // Released after the entry is gone: a destructor that reaches back into
-    // the manager finds a consistent one.
-    for (Action* action : actions)
+    // Stopped and released after the entry is gone: a stop or destructor that
+    // reaches back into the manager finds a consistent one.
+    for (Action* action : actions) {
+        action->stop();
         action->release();
+    }
     target->release();
 }
 
@@ -98,8 +100,10 @@ void ActionManager::removeAllActions() {
     auto targets = std::move(m_targets);
     m_targets.clear();
     for (Node* target : order) {
-        for (Action* action : targets.at(target).actions)
+        for (Action* action : targets.at(target).actions) {
+            action->stop();
             action->release();
+        }
         target->release();
     }
 }
@@ -126,12 +130,12 @@ void ActionManager::resumeTarget(Node* target) {
     if (TargetActions* entry = find(target)) entry->paused = false;
 }
 
-void ActionManager::removeAt(TargetActions& entry, size_t index, bool stopAction) {
+void ActionManager::removeAt(TargetActions& entry, size_t index) {
     Node* target = entry.target;
     Action* action = entry.actions[index];
     entry.actions.erase(entry.actions.begin() + static_cast<std::ptrdiff_t>(index));
     // The entry may be gone once the action's stop or destructor has run.
-    if (stopAction) action->stop();
+    action->stop();
     action->release();
     dropTargetIfEmpty(target);
 }
@@ -177,7 +181,7 @@ void ActionManager::stepTarget(Node* target, float dt) {
         if (!entry) continue;
         auto done = std::find(entry->actions.begin(), entry->actions.end(), action);
         if (done != entry->actions.end())
-            removeAt(*entry, static_cast<size_t>(done - entry->actions.begin()), true);
+            removeAt(*entry, static_cast<size_t>(done - entry->actions.begin()));
     }
     for (Action* action : m_steppingActions)
         action->release();

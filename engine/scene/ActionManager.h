@@ -13,7 +13,9 @@ class Node;
 // scheduler. The manager retains each action and its target while it runs.
 // Actions may add and remove actions (their own included) while they step:
 // a removed action does not step again, an added one steps from the next
-// frame.
+// frame. Every action that leaves the manager, done or removed, gets its
+// stop() first, so an action that must put its node back (a shake, a frame
+// animation that restores the original frame) does so when stopped early.
 class ActionManager {
 public:
     ActionManager() = default;
@@ -49,9 +51,9 @@ private:
     const TargetActions* find(const Node* target) const;
     // The running action's entry and index; false when it is not running.
     bool locate(const Action* action, TargetActions*& entry, size_t& index);
-    // Takes the action out, stops it when asked, releases it, and drops the
-    // target once it has no action left.
-    void removeAt(TargetActions& entry, size_t index, bool stopAction);
+    // Takes the action out, stops it, releases it, and drops the target once
+    // it has no action left.
+    void removeAt(TargetActions& entry, size_t index);
     void dropTargetIfEmpty(Node* target);
     void stepTarget(Node* target, float dt);
 

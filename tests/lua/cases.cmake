@@ -110,3 +110,7 @@ mobrel_add_lua_test(check_args ROOT ${CASES}/script_errors ENV MOBREL_TEST_ERROR
   EXPECT "[qvr]lua_mobrel_CMsg_WriteInt: argument #2 is string, integer expected; not called")
 mobrel_add_lua_test(unchecked_args ROOT ${CASES}/script_errors ENV MOBREL_TEST_ERROR=args
   ARGS --dt 0.016 --frames 10 EXPECT "exit status 0" ABSENT "not called")
+mobrel_add_lua_test(scene ROOT ${CASES}/scene ARGS --dt 0.1 --size 96x64 --frames 20
+  EXPECT "scene ok" ABSENT "FAIL" "error running function")
+mobrel_add_lua_test(bad_frame_size ROOT ${CASES}/minimal ARGS --size 0x10 STATUS 2
+  EXPECT "mobrel-run: --size needs WIDTHxHEIGHT")

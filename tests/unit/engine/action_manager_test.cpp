@@ -155,22 +155,22 @@ TEST_F(ActionManagerTest, ActionsChangingTheManagerWhileStepping) {
          [](ActionManagerTest*, Node*, Node*, ScriptedAction* self) {
              self->getTarget()->stopAction(self);
          },
-         {"a:step", "b:step", "o:step"},
+         {"a:step", "a:stop", "b:step", "o:step"},
          {"b:step", "o:step"},
          1},
         {"removes a later action",
          [](ActionManagerTest*, Node* node, Node*, ScriptedAction*) { node->stopActionByTag(2); },
-         {"a:step", "o:step"},
+         {"a:step", "b:stop", "o:step"},
          {"a:step", "o:step"},
          1},
         {"removes all of its target's",
          [](ActionManagerTest*, Node* node, Node*, ScriptedAction*) { node->stopAllActions(); },
-         {"a:step", "o:step"},
+         {"a:step", "a:stop", "b:stop", "o:step"},
          {"o:step"},
          0},
         {"removes the other target's",
          [](ActionManagerTest*, Node*, Node* other, ScriptedAction*) { other->stopAllActions(); },
-         {"a:step", "b:step"},
+         {"a:step", "o:stop", "b:step"},
          {"a:step", "b:step"},
          2},
         {"adds an action",
@@ -184,7 +184,7 @@ TEST_F(ActionManagerTest, ActionsChangingTheManagerWhileStepping) {
          [](ActionManagerTest* test, Node*, Node*, ScriptedAction*) {
              test->manager()->removeAllActions();
          },
-         {"a:step"},
+         {"a:step", "a:stop", "b:stop", "o:stop"},
          {},
          0},
     };
@@ -239,7 +239,7 @@ TEST_F(ActionManagerTest, RefusalsAndLookups) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     node->stopActionByTag(5);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(log, (Log{"a:start"})) << "removal does not stop";
+    EXPECT_EQ(log, (Log{"a:start", "a:stop"})) << "removal stops the action, once";
 }
 
 // A paused target's actions neither step nor finish; resuming picks up.

@@ -758,9 +758,10 @@ TEST_F(ActionsTest, ReversesOfFadesTintsDelaysCalls) {
 
 // --- stopping ----------------------------------------------------------------
 
-// An action taken off its node midway (stopAction, the node's cleanup)
-// leaves the node where it was and never steps again; nothing of a
-// composite's children runs any more, RepeatForever included.
+// An action taken off its node midway (stopAction, the node's cleanup) is
+// stopped — the running child of a composite gets its stop, the others
+// never start — leaves the node where it was and never steps again,
+// RepeatForever included.
 TEST_F(ActionsTest, StoppedMidwayStops) {
     auto* move = run(MoveTo::create(1, {100, 0}));
     auto* sequence = run(
@@ -771,7 +772,7 @@ TEST_F(ActionsTest, StoppedMidwayStops) {
     step(0.5f);
     step(5);
     expectAt(node, {50, 0});
-    EXPECT_EQ(events, (Events{"a:start", "a:0.5"}));
+    EXPECT_EQ(events, (Events{"a:start", "a:0.5", "a:stop"}));
     EXPECT_EQ(running(), 0u);
 
     events.clear();
@@ -782,7 +783,7 @@ TEST_F(ActionsTest, StoppedMidwayStops) {
     step(0.5f);
     step(5);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(events, (Events{"c:start", "c:0.5"}));
+    EXPECT_EQ(events, (Events{"c:start", "c:0.5", "c:stop"}));
     expectAt(node, {52.5f, 0});
     EXPECT_EQ(running(), 0u);
 }

@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The first frame shows at once, at a step of no length. Taken off the
-// sprite midway (stopAction), the animation leaves the frame it reached;
-// stopped by stop() (what a composite does to a child it stops), the sprite
-// gets its original frame back when the animation asks for it.
+// sprite midway (stopAction), the animation is stopped: the sprite gets its
+// original frame back when the animation asks for it, and otherwise keeps
+// the frame it reached.
 TEST_F(AnimateTest, StoppedMidway) {
     for (bool restore : {true, false}) {
         SCOPED_TRACE(restore ? "restoring" : "not restoring");
@@ -151,15 +151,8 @@ TEST_F(AnimateTest, StoppedMidway) {
         step(0.75f);
         ASSERT_EQ(shown(), 1);
         sprite->stopAction(animate);
+        EXPECT_EQ(shown(), restore ? kOriginal : 1);
         step(1);
-        EXPECT_EQ(shown(), 1);
-
-        sprite->setSpriteFrame(original);
-        Animate* stopped = Animate::create(frames);
-        stopped->startWithTarget(sprite);
-        stopped->update(0.5f);
-        ASSERT_EQ(shown(), 1);
-        stopped->stop();
         EXPECT_EQ(shown(), restore ? kOriginal : 1);
     }
 }

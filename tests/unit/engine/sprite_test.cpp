@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
@@ -397,6 +398,37 @@ TEST_F(SpriteTest, SpritesOfOneTextureBatchIntoOneDrawCall) {
     render();
     EXPECT_EQ(renderer()->getDrawCalls(), 1u);
     EXPECT_EQ(renderer()->getDrawnQuads(), 200u);
+}
+
+} // namespace
+
+namespace {
+
+// The device drops the GL context in the background: sprites of a file, of a
+// sheet's rotated frame and of a tinted texture come back with the same
+// pixels once the textures and programs are made again.
+TEST_F(SpriteTest, DrawsTheSamePixelsAfterANewGLContext) {
+    ASSERT_TRUE(mobrel::test::writePng(m_dir.file("sheet.png"), 32, 32,
+                                       [](int x, int y) { return Quadrant(x, y, 32, 32); }));
+    const mobrel::test::SheetFrame turned{"turned", Rect(0, 0, 16, 32), true, {0, 0}, {16, 32}, {}};
+    mobrel_test::writeFile(m_dir.file("sheet.plist"),
+                           mobrel::test::sheetPlist(2, {turned}, "sheet.png"));
+    ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    add(Sprite::create("quad.png"), {2, 2});
+    add(Sprite::createWithSpriteFrameName("turned"), {24, 8});
+    Sprite* tinted = add(Sprite::create("white.png"), {50, 50});
+    tinted->setColor({0, 128, 255});
+    tinted->setOpacity(200);
+    render();
+    std::vector<uint8_t> before = m_frame.pixels();
+
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->recreateContext());
+    eng::Director::getInstance()->onContextRecreated();
+    render();
+    EXPECT_TRUE(m_frame.pixels() == before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
