@@ -1,6 +1,5 @@
 #include "engine/render/GLProgram.h"
 
-#include <string_view>
 #include <vector>
 
 #include "engine/base/Log.h"

@@ -29,7 +29,7 @@ void sortByGlobalZ(std::vector<RenderCommand*>& queue) {
     std::stable_sort(queue.begin(), queue.end(), byGlobalZ);
 }
 
-// The node's model-view of a 2D node: no projective part, so w stays 1.
+// A 2D node's model-view has no projective part: w stays 1.
 inline void toWorld(const TexturedVertex& in, const float* m, TexturedVertex& out) {
     out.x = m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12];
     out.y = m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13];
@@ -59,8 +59,8 @@ void logPendingGLErrors() {
     GLenum error = glGetError();
     if (error == GL_NO_ERROR) return;
     log("[GL] error 0x%04x left pending during the frame", error);
-    for (int read = 1; read < kMaxErrorsRead && glGetError() != GL_NO_ERROR; ++read) {
-    }
+    for (int read = 1; read < kMaxErrorsRead; ++read)
+        if (glGetError() == GL_NO_ERROR) break;
 }
 
 } // namespace

@@ -143,7 +143,10 @@ public:
 
     // Drawing: visit() draws the children below 0, the node itself, then the
     // other children, each with its world transform. draw() queues the
-    // node's own commands; the base draws nothing.
+    // node's own commands; the base draws nothing. A world transform is
+    // recomputed only when the node or an ancestor changed, or the caller
+    // passes kFlagTransformDirty: a caller that visits a subtree under a
+    // parent transform other than the last one must pass it.
     enum : uint32_t { kFlagTransformDirty = 1u << 0 };
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
