@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionMath.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ColorNode.h"
 #include "engine/scene/Node.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 
 #include "engine/render/RenderCommand.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/ColorNode.h"
 
 namespace eng {
 

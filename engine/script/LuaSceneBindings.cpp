@@ -7,6 +7,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/ColorNode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"

@@ -18,6 +18,7 @@
 #include "engine/actions/TintTo.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/ColorNode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "tests/support/CapturedOutput.h"

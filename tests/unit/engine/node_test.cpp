@@ -11,6 +11,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Action.h"
+#include "engine/scene/ColorNode.h"
 #include "engine/scene/Director.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/TrackedRef.h"
