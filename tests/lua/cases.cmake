@@ -114,3 +114,5 @@ mobrel_add_lua_test(scene ROOT ${CASES}/scene ARGS --dt 0.1 --size 96x64 --frame
   EXPECT "scene ok" ABSENT "FAIL" "error running function")
 mobrel_add_lua_test(bad_frame_size ROOT ${CASES}/minimal ARGS --size 0x10 STATUS 2
   EXPECT "mobrel-run: --size needs WIDTHxHEIGHT")
+mobrel_add_lua_test(scene_bindings ROOT ${CASES}/scene_bindings ARGS --dt 0.1 --size 96x64 --frames 20 --check-args
+  EXPECT "scene bindings ok" ABSENT "FAIL" "error running function" "not called")
