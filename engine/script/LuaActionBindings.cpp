@@ -15,23 +15,12 @@
 #include "engine/actions/TintTo.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/script/LuaBindingKit.h"
+#include "engine/script/LuaEngineClasses.h"
 #include "engine/script/LuaScriptHandle.h"
 
 namespace eng {
 
 namespace {
-
-const char kPrefix[] = "lua_eng_";
-const char kModule[] = "eng";
-
-template <typename T> ClassBinding<T> actionClass(const char* name, const char* base) {
-    ClassBinding<T> binding(name);
-    binding.scriptType(std::string(kModule) + "." + name)
-        .prefix(kPrefix)
-        .inModule(kModule)
-        .base(base);
-    return binding;
-}
 
 using Actions = std::vector<FiniteTimeAction*>;
 
@@ -55,7 +44,7 @@ T* ofFive(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c, FiniteT
 template <typename T> T* ofList(Actions actions) { return T::create(actions); }
 
 template <typename T> BindingClass compositeClass(const char* name, const char* doc) {
-    return actionClass<T>(name, "eng.ActionInterval")
+    return engineClass<T>(name, "eng.ActionInterval")
         .doc(doc)
         .template function<&ofList<T>, &ofTwo<T>, &ofThree<T>, &ofFour<T>, &ofFive<T>>(
             "create", "{actions} or 2 to 5 actions")
@@ -84,7 +73,7 @@ EaseElasticIn* elasticInOfDefaultPeriod(ActionInterval* action) {
 
 const std::vector<const BindingClass*>& makeClasses() {
     static const BindingClass finite =
-        actionClass<FiniteTimeAction>("FiniteTimeAction", "eng.Action")
+        engineClass<FiniteTimeAction>("FiniteTimeAction", "eng.Action")
             .doc("An action that ends after a known time.")
             .function<&FiniteTimeAction::getDuration>("getDuration", "seconds")
             .function<&FiniteTimeAction::setDuration>("setDuration", "seconds")
@@ -92,142 +81,142 @@ const std::vector<const BindingClass*>& makeClasses() {
             .function<&FiniteTimeAction::reverse>("reverse", "the opposite action, or nil")
             .build();
     static const BindingClass interval =
-        actionClass<ActionInterval>("ActionInterval", "eng.FiniteTimeAction")
+        engineClass<ActionInterval>("ActionInterval", "eng.FiniteTimeAction")
             .doc("An action spread over its duration.")
             .function<&ActionInterval::getElapsed>("getElapsed", "seconds run")
             .build();
     static const BindingClass instant =
-        actionClass<ActionInstant>("ActionInstant", "eng.FiniteTimeAction")
+        engineClass<ActionInstant>("ActionInstant", "eng.FiniteTimeAction")
             .doc("An action done in one step.")
             .build();
-    static const BindingClass moveBy = actionClass<MoveBy>("MoveBy", "eng.ActionInterval")
+    static const BindingClass moveBy = engineClass<MoveBy>("MoveBy", "eng.ActionInterval")
                                            .doc("Moves the node by a distance.")
                                            .function<&MoveBy::create>("create", "duration, {x, y}")
                                            .build();
-    static const BindingClass moveTo = actionClass<MoveTo>("MoveTo", "eng.ActionInterval")
+    static const BindingClass moveTo = engineClass<MoveTo>("MoveTo", "eng.ActionInterval")
                                            .doc("Moves the node to a position.")
                                            .function<&MoveTo::create>("create", "duration, {x, y}")
                                            .build();
     static const BindingClass scaleTo =
-        actionClass<ScaleTo>("ScaleTo", "eng.ActionInterval")
+        engineClass<ScaleTo>("ScaleTo", "eng.ActionInterval")
             .doc("Scales the node to a scale.")
             .function<static_cast<ScaleTo* (*)(float, float)>(&ScaleTo::create),
                       static_cast<ScaleTo* (*)(float, float, float)>(&ScaleTo::create)>(
                 "create", "duration, scale [, scaleY]")
             .build();
     static const BindingClass scaleBy =
-        actionClass<ScaleBy>("ScaleBy", "eng.ScaleTo")
+        engineClass<ScaleBy>("ScaleBy", "eng.ScaleTo")
             .doc("Multiplies the node's scale.")
             .function<static_cast<ScaleBy* (*)(float, float)>(&ScaleBy::create),
                       static_cast<ScaleBy* (*)(float, float, float)>(&ScaleBy::create)>(
                 "create", "duration, factor [, factorY]")
             .build();
     static const BindingClass rotateTo =
-        actionClass<RotateTo>("RotateTo", "eng.ActionInterval")
+        engineClass<RotateTo>("RotateTo", "eng.ActionInterval")
             .doc("Rotates the node to an angle (degrees, clockwise).")
             .function<&RotateTo::create>("create", "duration, degrees")
             .build();
     static const BindingClass rotateBy =
-        actionClass<RotateBy>("RotateBy", "eng.RotateTo")
+        engineClass<RotateBy>("RotateBy", "eng.RotateTo")
             .doc("Rotates the node by an angle (degrees, clockwise).")
             .function<&RotateBy::create>("create", "duration, degrees")
             .build();
     static const BindingClass fadeTo =
-        actionClass<FadeTo>("FadeTo", "eng.ActionInterval")
+        engineClass<FadeTo>("FadeTo", "eng.ActionInterval")
             .doc("Changes a coloured node's opacity.")
             .function<&FadeTo::create>("create", "duration, opacity (0 to 255)")
             .build();
-    static const BindingClass fadeIn = actionClass<FadeIn>("FadeIn", "eng.FadeTo")
+    static const BindingClass fadeIn = engineClass<FadeIn>("FadeIn", "eng.FadeTo")
                                            .doc("Fades a coloured node in to 255.")
                                            .function<&FadeIn::create>("create", "duration")
                                            .build();
-    static const BindingClass fadeOut = actionClass<FadeOut>("FadeOut", "eng.FadeTo")
+    static const BindingClass fadeOut = engineClass<FadeOut>("FadeOut", "eng.FadeTo")
                                             .doc("Fades a coloured node out to 0.")
                                             .function<&FadeOut::create>("create", "duration")
                                             .build();
     static const BindingClass tintTo =
-        actionClass<TintTo>("TintTo", "eng.ActionInterval")
+        engineClass<TintTo>("TintTo", "eng.ActionInterval")
             .doc("Changes a coloured node's colour.")
             .function<static_cast<TintTo* (*)(float, Color3B)>(&TintTo::create),
                       static_cast<TintTo* (*)(float, uint8_t, uint8_t, uint8_t)>(&TintTo::create)>(
                 "create", "duration, {r, g, b} or duration, r, g, b")
             .build();
     static const BindingClass tintBy =
-        actionClass<TintBy>("TintBy", "eng.TintTo")
+        engineClass<TintBy>("TintBy", "eng.TintTo")
             .doc("Adds to a coloured node's colour.")
             .function<&TintBy::create>("create", "duration, dr, dg, db")
             .build();
-    static const BindingClass delay = actionClass<DelayTime>("DelayTime", "eng.ActionInterval")
+    static const BindingClass delay = engineClass<DelayTime>("DelayTime", "eng.ActionInterval")
                                           .doc("Waits.")
                                           .function<&DelayTime::create>("create", "duration")
                                           .build();
     static const BindingClass sequence =
         compositeClass<Sequence>("Sequence", "Runs actions one after the other.");
     static const BindingClass spawn = compositeClass<Spawn>("Spawn", "Runs actions together.");
-    static const BindingClass repeat = actionClass<Repeat>("Repeat", "eng.ActionInterval")
+    static const BindingClass repeat = engineClass<Repeat>("Repeat", "eng.ActionInterval")
                                            .doc("Runs an action a number of times.")
                                            .function<&Repeat::create>("create", "action, times")
                                            .build();
     static const BindingClass repeatForever =
-        actionClass<RepeatForever>("RepeatForever", "eng.Action")
+        engineClass<RepeatForever>("RepeatForever", "eng.Action")
             .doc("Runs an action again and again until stopped.")
             .function<&RepeatForever::create>("create", "action")
             .build();
     static const BindingClass callFunc =
-        actionClass<CallFunc>("CallFunc", "eng.ActionInstant")
+        engineClass<CallFunc>("CallFunc", "eng.ActionInstant")
             .doc("Calls a Lua function.")
             .function<&callFunction>("create", "fn: called with no arguments when the action runs")
             .build();
-    static const BindingClass easeIn = actionClass<EaseIn>("EaseIn", "eng.ActionInterval")
+    static const BindingClass easeIn = engineClass<EaseIn>("EaseIn", "eng.ActionInterval")
                                            .doc("Starts slowly: t ^ rate.")
                                            .function<&EaseIn::create>("create", "action, rate")
                                            .build();
-    static const BindingClass easeOut = actionClass<EaseOut>("EaseOut", "eng.ActionInterval")
+    static const BindingClass easeOut = engineClass<EaseOut>("EaseOut", "eng.ActionInterval")
                                             .doc("Ends slowly.")
                                             .function<&EaseOut::create>("create", "action, rate")
                                             .build();
     static const BindingClass easeInOut =
-        actionClass<EaseInOut>("EaseInOut", "eng.ActionInterval")
+        engineClass<EaseInOut>("EaseInOut", "eng.ActionInterval")
             .doc("Starts and ends slowly.")
             .function<&EaseInOut::create>("create", "action, rate")
             .build();
-    static const BindingClass sineIn = actionClass<EaseSineIn>("EaseSineIn", "eng.ActionInterval")
+    static const BindingClass sineIn = engineClass<EaseSineIn>("EaseSineIn", "eng.ActionInterval")
                                            .doc("Sine-shaped start.")
                                            .function<&EaseSineIn::create>("create", "action")
                                            .build();
     static const BindingClass sineOut =
-        actionClass<EaseSineOut>("EaseSineOut", "eng.ActionInterval")
+        engineClass<EaseSineOut>("EaseSineOut", "eng.ActionInterval")
             .doc("Sine-shaped end.")
             .function<&EaseSineOut::create>("create", "action")
             .build();
     static const BindingClass sineInOut =
-        actionClass<EaseSineInOut>("EaseSineInOut", "eng.ActionInterval")
+        engineClass<EaseSineInOut>("EaseSineInOut", "eng.ActionInterval")
             .doc("Sine-shaped start and end.")
             .function<&EaseSineInOut::create>("create", "action")
             .build();
-    static const BindingClass backIn = actionClass<EaseBackIn>("EaseBackIn", "eng.ActionInterval")
+    static const BindingClass backIn = engineClass<EaseBackIn>("EaseBackIn", "eng.ActionInterval")
                                            .doc("Pulls back before it starts.")
                                            .function<&EaseBackIn::create>("create", "action")
                                            .build();
     static const BindingClass backOut =
-        actionClass<EaseBackOut>("EaseBackOut", "eng.ActionInterval")
+        engineClass<EaseBackOut>("EaseBackOut", "eng.ActionInterval")
             .doc("Overshoots and comes back at the end.")
             .function<&EaseBackOut::create>("create", "action")
             .build();
     static const BindingClass elasticIn =
-        actionClass<EaseElasticIn>("EaseElasticIn", "eng.ActionInterval")
+        engineClass<EaseElasticIn>("EaseElasticIn", "eng.ActionInterval")
             .doc("Springs in.")
             .function<&elasticInOfDefaultPeriod, &EaseElasticIn::create>("create",
                                                                          "action [, period]")
             .build();
     static const BindingClass elasticOut =
-        actionClass<EaseElasticOut>("EaseElasticOut", "eng.ActionInterval")
+        engineClass<EaseElasticOut>("EaseElasticOut", "eng.ActionInterval")
             .doc("Springs out.")
             .function<&elasticOutOfDefaultPeriod, &EaseElasticOut::create>("create",
                                                                            "action [, period]")
             .build();
     static const BindingClass animation =
-        actionClass<Animation>("Animation", "eng.Ref")
+        engineClass<Animation>("Animation", "eng.Ref")
             .doc("The frames of a frame animation and how they play.")
             .function<&animationOfFrames, &animationOfFramesLooped>(
                 "createWithSpriteFrames", "{frames}, delay per frame [, loops]")
@@ -240,7 +229,7 @@ const std::vector<const BindingClass*>& makeClasses() {
             .function<&Animation::setRestoreOriginalFrame>(
                 "setRestoreOriginalFrame", "give the sprite its frame back at the end")
             .build();
-    static const BindingClass animate = actionClass<Animate>("Animate", "eng.ActionInterval")
+    static const BindingClass animate = engineClass<Animate>("Animate", "eng.ActionInterval")
                                             .doc("Plays a frame animation on a sprite.")
                                             .function<&Animate::create>("create", "animation")
                                             .function<&Animate::getAnimation>("getAnimation", "")

@@ -11,15 +11,13 @@
 #include "engine/script/LuaActionBindings.h"
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/LuaEngineClasses.h"
 #include "engine/script/LuaSceneBindings.h"
 #include "engine/script/LuaStack.h"
 
 namespace eng {
 
 namespace {
-
-const char kPrefix[] = "lua_eng_";
-const char kModule[] = "eng";
 
 void dispatchCustomEvent(const char* name) {
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
@@ -88,8 +86,8 @@ void setString(const char* key, std::string value) { settings()->setStringForKey
 
 const BindingClass& engineModule() {
     static const BindingClass module =
-        ModuleBinding(kModule)
-            .prefix(kPrefix)
+        ModuleBinding(kEngineModule)
+            .prefix(kEngineBindingPrefix)
             .doc("The engine's functions.")
             .function<&dispatchCustomEvent>("dispatchCustomEvent", "raise the named custom event")
             .function<&getWritablePath>("getWritablePath",
@@ -106,10 +104,7 @@ const BindingClass& engineModule() {
 
 const BindingClass& refClass() {
     static const BindingClass ref =
-        ClassBinding<Ref>("Ref")
-            .scriptType("eng.Ref")
-            .prefix(kPrefix)
-            .inModule(kModule)
+        engineClass<Ref>("Ref", "")
             .doc("The engine's reference-counted base object.")
             .function<&Ref::retain>("retain", "keep the object alive until a matching release")
             .function<&Ref::release>("release", "drop one reference")
@@ -120,9 +115,7 @@ const BindingClass& refClass() {
 
 const BindingClass& userDefaultModule() {
     static const BindingClass module =
-        ModuleBinding("UserDefault")
-            .prefix(kPrefix)
-            .inModule(kModule)
+        engineTable("UserDefault")
             .doc("Stored settings, kept in the writable directory across runs.")
             .functionWithDefaults<&getBool, &getBoolOr>("getBoolForKey", 1,
                                                         "the stored boolean (default false)")
@@ -167,12 +160,12 @@ void registerEngineExtensions(lua_State* state) {
 }
 
 void registerEngineManualBindings(lua_State* state) {
-    lua_getglobal(state, kModule);
+    lua_getglobal(state, kEngineModule);
     if (!lua_istable(state, -1)) {
         lua_pop(state, 1);
         lua_newtable(state);
         lua_pushvalue(state, -1);
-        lua_setglobal(state, kModule);
+        lua_setglobal(state, kEngineModule);
     }
     lua_pushcfunction(state, scriptAssert);
     lua_setfield(state, -2, "assert");

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/LuaEngineClasses.h"
 #include "engine/script/LuaHandlerRegistry.h"
 #include "engine/script/LuaScriptHandle.h"
 #include "engine/script/LuaStack.h"
@@ -25,16 +26,6 @@
 namespace eng {
 
 namespace {
-
-const char kPrefix[] = "lua_eng_";
-const char kModule[] = "eng";
-
-template <typename T> ClassBinding<T> engineClass(const char* name, const char* base) {
-    ClassBinding<T> binding(name);
-    binding.scriptType(std::string(kModule) + "." + name).prefix(kPrefix).inModule(kModule);
-    if (*base) binding.base(base);
-    return binding;
-}
 
 // --- script handlers on nodes -----------------------------------------------
 
@@ -301,9 +292,7 @@ double cachedTextureMemory() {
 
 const BindingClass& textureCacheModule() {
     static const BindingClass module =
-        ModuleBinding("TextureCache")
-            .prefix(kPrefix)
-            .inModule(kModule)
+        engineTable("TextureCache")
             .doc("Textures by file, loaded once.")
             .function<&addImage>("addImage", "path -> texture, or nil when it cannot be loaded")
             .function<&textureForKey>("getTextureForKey", "path -> texture or nil")
@@ -331,9 +320,7 @@ void removeUnusedSpriteFrames() { SpriteFrameCache::getInstance()->removeUnusedS
 
 const BindingClass& spriteFrameCacheModule() {
     static const BindingClass module =
-        ModuleBinding("SpriteFrameCache")
-            .prefix(kPrefix)
-            .inModule(kModule)
+        engineTable("SpriteFrameCache")
             .doc("Sprite frames by name, from property-list sheets.")
             .function<&addSpriteFrames, &addSpriteFramesWithTexture>(
                 "addSpriteFrames", "sheet [, texture file] -> true when the frames were added")
@@ -452,9 +439,7 @@ float deltaTime() { return director()->getDeltaTime(); }
 
 const BindingClass& directorModule() {
     static const BindingClass module =
-        ModuleBinding("Director")
-            .prefix(kPrefix)
-            .inModule(kModule)
+        engineTable("Director")
             .doc("The scene stack and the frame. Scene changes happen at the next frame.")
             .function<&runWithScene>("runWithScene", "the first scene")
             .function<&replaceScene>("replaceScene", "replace the running scene")
