@@ -44,6 +44,20 @@ end
 local finished = nil
 local kLastFrame = 150
 
+-- The online part, once the player is logged in.
+local function go_online()
+    print("[demo] online, against the game server")
+    local online = require "publicscript.online"
+    local started = online.start(function(status)
+        print("[demo] done")
+        finished = status
+    end)
+    if not started then
+        print("[demo] no game server given (MOBREL_GAME_PORT); done")
+        finished = 0
+    end
+end
+
 local steps = {
     [1] = function()
         print("[demo] frame 1: raising 'app_ask_exit' (queued as event 100)")
@@ -74,15 +88,14 @@ local steps = {
         show_message_and_store()
     end,
     [7] = function()
-        print("[demo] frame 7: online, against the game server")
-        local online = require "publicscript.online"
-        local started = online.start(function(status)
-            print("[demo] done")
-            finished = status
+        print("[demo] frame 7: accounts, against the account server")
+        local account = require "publicscript.account"
+        local started = account.start(function(ok)
+            if ok then go_online() else finished = 1 end
         end)
         if not started then
-            print("[demo] no game server given (MOBREL_GAME_PORT); done")
-            finished = 0
+            print("[demo] no account server given (MOBREL_ACCOUNT_URL); straight to the game server")
+            go_online()
         end
     end,
 }
@@ -96,6 +109,10 @@ function start_walkthrough()
         if finished and frame >= kLastFrame then host.quit(finished) end
         if require("publicscript.online").overdue() then
             print("[demo] the game server did not answer in time")
+            host.quit(1)
+        end
+        if require("publicscript.account").overdue() then
+            print("[demo] the account server did not answer in time")
             host.quit(1)
         end
     end)

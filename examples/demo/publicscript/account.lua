@@ -1,0 +1,150 @@
+-- The account part of the tour, against the account server the host points
+-- at (MOBREL_ACCOUNT_URL, set by mobrel-devserver): register the demo player
+-- when this device has no saved account (log in when it has one, or when the
+-- server knows the name already), log in to the game server, then save the
+-- account with its password protected. The native account object calls the
+-- global functions below; the screens of a real game would show what they
+-- print.
+local account = {}
+
+local kUser, kPassword, kServer = "demo-player", "demo-password-1", "demo-server"
+local kFirstSlot = 0
+
+-- Server error codes the player can be told about (the account server's table).
+local kUnknownUser, kUserExists = 4, 6
+local errorTexts = {
+    [2] = "the request was malformed",
+    [3] = "the request's signature is wrong",
+    [kUnknownUser] = "no account of that name",
+    [5] = "wrong password",
+    [kUserExists] = "that name is taken",
+    [7] = "that name is not allowed",
+    [8] = "the device clock is wrong",
+    [9] = "log in to the account server first",
+}
+local texts = {
+    ConnectLoginServerFailed = "cannot reach the account server",
+    LoginGameServerFailed = "cannot log in to the game server",
+}
+
+local finished
+local registering = false
+local hashcodes = {} -- kept in memory only: a hashcode is a credential
+
+local function say(text) print("[demo] account: " .. text) end
+
+local function stop(ok)
+    local done = finished
+    finished = nil
+    if done then done(ok) end
+end
+
+-- Configuration and platform questions.
+function G_GetConfig(key)
+    if key == "loginsvraddres" or key == "gamesvraddres" then
+        return os.getenv("MOBREL_ACCOUNT_URL")
+    end
+    return nil -- "appid": the build's default application id
+end
+for _, name in ipairs({ "G_Is91Platform", "G_IsPPPlatform", "G_IsTBTPlatform", "G_IsJYPlatform",
+    "G_IsYDPlatform", "G_IsYDAPPPlatform", "G_IsTamvoroApiPlatform" }) do
+    _G[name] = function() return false end
+end
+function G_Get_CurServerName() return kServer end
+function GetString(key) return texts[key] or key end
+function GetErrorString(code) return errorTexts[code] or ("server error " .. tostring(code)) end
+
+function UDK_Get_HashCode(user) return hashcodes[user] or "" end
+function UDK_Set_Hashcode(hashcode, uid)
+    hashcodes[kUser] = hashcode
+    say("the account server knows the player as uid " .. uid)
+end
+
+-- The login screen's callbacks.
+function LoginFrame_stop_loading() end
+function LoginFrame_LoginSuccess()
+    say(registering and "registered and logged in" or "logged in to the account server")
+    say("logging in to game server '" .. kServer .. "'")
+end
+function g_set_process_finish() end
+function msg_confirm_dialog(text) say("registration dialog: '" .. text .. "'") end
+function msg_confirm_dialog_regist_and_login(text) say("login dialog: '" .. text .. "'") end
+
+local function login()
+    registering = false
+    say("logging in as '" .. kUser .. "'")
+    CHttpLoginAndRegist:GetLARObj():Login(kUser, kPassword, true)
+end
+
+local function register()
+    registering = true
+    say("no saved account on this device: registering '" .. kUser .. "'")
+    local accounts = CHttpLoginAndRegist:GetLARObj()
+    accounts:SetStartGameBtnClick(true)
+    accounts:Regist(kUser, kPassword)
+end
+
+-- The error texts come from GetErrorString, so the code is known by its text.
+function LoginFrame_LoginGameFailed_WithErrorStr(text)
+    if registering and text == errorTexts[kUserExists] then
+        say("the server knows '" .. kUser .. "' already")
+        login()
+    elseif not registering and text == errorTexts[kUnknownUser] then
+        register()
+    else
+        say("failed: " .. text)
+        stop(false)
+    end
+end
+LoginFrame_LoginFailed_WithErrorStr = LoginFrame_LoginGameFailed_WithErrorStr
+function msg_brodcast_login_failed_dialg(text)
+    say("game server login failed: " .. text)
+    stop(false)
+end
+
+function LoginFrame_OpenLoginSuc_Brodcast_Dlg()
+    CCrossPlatform:StopLoading()
+    say("logged in to game server '" .. kServer .. "'")
+    UDK_AddLastUserPwds(kUser, kPassword)
+    stop(true)
+end
+
+-- The saved accounts (the Java login dialog lists them): one slot per
+-- account, the password protected with this device's key.
+local function slotOf(name)
+    for slot = 0, 9 do
+        if eng.UserDefault.getStringForKey("username_" .. slot, "") == name then return slot end
+    end
+    return nil
+end
+
+function UDK_AddLastUserPwds(name, password)
+    local slot = slotOf(name) or kFirstSlot
+    eng.UserDefault.setStringForKey("username_" .. slot, name)
+    eng.UserDefault.setStringForKey("password_" .. slot, CCrossPlatform:ProtectPassword(password))
+    say("account saved in slot " .. slot .. " (password protected)")
+end
+
+function UDK_DelUserPwd(name)
+    local slot = slotOf(name)
+    if not slot then return end
+    eng.UserDefault.setStringForKey("username_" .. slot, "")
+    eng.UserDefault.setStringForKey("password_" .. slot, "")
+end
+
+-- Starts the logins; done(ok) is called once they are over. False when no
+-- account server was given.
+function account.start(done)
+    if not os.getenv("MOBREL_ACCOUNT_URL") then return false end
+    finished = done
+    account.deadline = os.time() + 15
+    CHttpLoginAndRegist:GetLARObj():initAddress()
+    if slotOf(kUser) then login() else register() end
+    return true
+end
+
+function account.overdue()
+    return finished ~= nil and os.time() > account.deadline
+end
+
+return account
