@@ -14,6 +14,7 @@ template <typename T> eng::ClassBinding<T> mobrelClass(const char* globalName) {
 }
 
 const eng::BindingClass& CSpriteBaseFunBinding();
+const eng::BindingClass& CHttpLoginAndRegistBinding();
 const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
 const eng::BindingClass& sNetWorkBinding();

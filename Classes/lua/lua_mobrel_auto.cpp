@@ -4,7 +4,7 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CMsgBinding(),       &sBaseFunBinding(),
+        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(), &CMsgBinding(), &sBaseFunBinding(),
         &sNetWorkBinding(),       &CFileIoFunBinding(),
     };
     return classes;
