@@ -3,6 +3,7 @@
 #include "Classes/CCrossPlatform.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/FileLog.h"
+#include "Classes/GameSettings.h"
 #include "Classes/Global.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
@@ -24,6 +25,7 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::applicationDidFinishLaunching() {
     SetUpView();
     SetUpScriptEngine();
+    GameSettings::Load();
     CCrossPlatform::LoadGameConfig();
     CallLuaFun("launch", LUA_RET_NONE);
     return true;
