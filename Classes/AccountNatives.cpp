@@ -11,12 +11,12 @@
 
 #include "Classes/CHttpLoginAndRegist.h"
 #include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
 #include "engine/jni/JniLocalRef.h"
+#include "engine/jni/JniString.h"
 
 namespace {
 
-std::string Utf8(JNIEnv* env, jstring text) { return eng::JniHelper::toUtf8(env, text); }
+std::string Utf8(JNIEnv* env, jstring text) { return eng::jstringToUtf8(env, text); }
 
 // The elements of a Java string array in order; a null array or element as
 // nothing or "".
