@@ -159,7 +159,10 @@ protected:
         : server([this](const HttpTestRequest& request) {
               std::lock_guard<std::mutex> lock(m_mutex);
               auto reply = m_replies.find(PathOf(request.target));
-              return reply != m_replies.end() ? reply->second : HttpTestReply{404, "", "text/plain"};
+              if (reply != m_replies.end()) return reply->second;
+              HttpTestReply missing;
+              missing.status = 404;
+              return missing;
           }) {}
 
     void SetUp() override {
@@ -200,7 +203,10 @@ protected:
     // The answer of the server for requests to path.
     void Reply(const std::string& path, int status, const std::string& body) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_replies[path] = HttpTestReply{status, body, "application/json"};
+        HttpTestReply& reply = m_replies[path];
+        reply.status = status;
+        reply.body = body;
+        reply.contentType = "application/json";
     }
 
     // Runs the operation, then frames until no request is in flight (each

@@ -18,6 +18,7 @@ using mobrel_test::Exchange;
 using mobrel_test::kAccountNow;
 using mobrel_test::kSigningKey;
 using mobrel_test::OpenSslMd5;
+using mobrel_test::PathOf;
 using Trace = std::vector<std::string>;
 
 const std::string kTime = std::to_string(kAccountNow);
@@ -70,8 +71,8 @@ TEST_F(AccountLoginTest, InitAddressAsksTheSixPredicatesThenTheAddresses) {
         {"pp", {"G_GetConfig(gamesvraddres)"}},
         {"jy", {"G_GetConfig(loginsvraddres)", "G_GetConfig(gamesvraddres)"}},
     };
-    const Trace kPredicates = {"G_Is91Platform()",  "G_IsPPPlatform()", "G_IsTBTPlatform()",
-                               "G_IsJYPlatform()",  "G_IsYDPlatform()", "G_IsYDAPPPlatform()"};
+    const Trace kPredicates = {"G_Is91Platform()", "G_IsPPPlatform()", "G_IsTBTPlatform()",
+                               "G_IsJYPlatform()", "G_IsYDPlatform()", "G_IsYDAPPPlatform()"};
     for (const auto& c : kCases) {
         Lua(std::string("platform = '") + c.platform + "'");
         Exchange exchange = Drive([&] { account->initAddress(); });
@@ -91,11 +92,10 @@ TEST_F(AccountLoginTest, LoginSendsTheSignedQuery) {
     std::string sign = OpenSslMd5("ann" + pwd + kTime + kSigningKey);
     EXPECT_EQ(Targets(), Trace{"/account?a=login&hashcode=HC&appid=7654321&user=ann&pwd=" + pwd +
                                "&time=" + kTime + "&key=" + sign});
-    EXPECT_EQ(exchange.sent,
-              (Trace{"UDK_Get_HashCode(ann)", "G_GetConfig(appid)", "G_IsTamvoroApiPlatform()",
-                     "G_Is91Platform()", "G_IsPPPlatform()", "G_IsTBTPlatform()",
-                     "G_IsJYPlatform()", "G_IsYDPlatform()", "G_IsYDAPPPlatform()",
-                     "start loading"}));
+    EXPECT_EQ(exchange.sent, (Trace{"UDK_Get_HashCode(ann)", "G_GetConfig(appid)",
+                                    "G_IsTamvoroApiPlatform()", "G_Is91Platform()",
+                                    "G_IsPPPlatform()", "G_IsTBTPlatform()", "G_IsJYPlatform()",
+                                    "G_IsYDPlatform()", "G_IsYDAPPPlatform()", "start loading"}));
     EXPECT_EQ(account->GetUserName(), "ann");
     EXPECT_EQ(account->GetPassword(), pwd);
 }
@@ -124,8 +124,7 @@ TEST_F(AccountLoginTest, EveryEntryPointEncodesItsValuesAndSignsThemRaw) {
          "given"},
         {"ProAction 7",
          [&](CHttpLoginAndRegist* a) {
-             a->ProAction(static_cast<CHttpLoginAndRegist::ActionType>(7), user.c_str(), "g",
-                          true);
+             a->ProAction(static_cast<CHttpLoginAndRegist::ActionType>(7), user.c_str(), "g", true);
          },
          "login", "g"},
     };
@@ -167,10 +166,6 @@ TEST_F(AccountLoginTest, TheLoginAnswerLeadsToItsCalls) {
              "<html>",
              {"LoginFrame_stop_loading()", kAskConnect, kConnectFailed,
               "G_fyrnoke_log_Error(T:ConnectLoginServerFailed)", "stop loading"}},
-            {"success",
-             200,
-             R"({"guid":"G1","errorcode":1,"platform":"P1","uid":"U1"})",
-             {"UDK_Set_Hashcode(G1,U1)", "LoginFrame_LoginSuccess()", "stop loading"}},
             {"message",
              200,
              R"({"errorcode":7})",
@@ -186,6 +181,10 @@ TEST_F(AccountLoginTest, TheLoginAnswerLeadsToItsCalls) {
              200,
              R"({"errorcode":100104})",
              {"stop loading", "LoginFrame_stop_loading()", "GetErrorString(100104)"}},
+            {"success",
+             200,
+             R"({"guid":"G1","errorcode":1,"platform":"P1","uid":"U1"})",
+             {"UDK_Set_Hashcode(G1,U1)", "LoginFrame_LoginSuccess()", "stop loading"}},
         },
         "/account", [&] { account->Login("ann", "pw", false); },
         &CHttpLoginAndRegist::RequestLoginRegCompleted);
@@ -294,10 +293,9 @@ TEST_F(AccountLoginTest, QuickRegistrationOpensTheRegistrationDialog) {
 TEST_F(AccountLoginTest, TheApiLoginAnswerLeadsToItsCalls) {
     Lua("platform = 'api'; token_url = '" + server.url("/api?user=ann&pwd=x") + "'");
     Exchange sent = Drive([&] { account->Login("ann", "pw", false); });
-    EXPECT_EQ(sent.sent, (Trace{"UDK_Get_HashCode(ann)", "G_GetConfig(appid)",
-                                "G_IsTamvoroApiPlatform()",
-                                "G_GetLoginTokenURL(ann," + OpenSslMd5("pw") + ",login)",
-                                "start loading"}));
+    EXPECT_EQ(sent.sent,
+              (Trace{"UDK_Get_HashCode(ann)", "G_GetConfig(appid)", "G_IsTamvoroApiPlatform()",
+                     "G_GetLoginTokenURL(ann," + OpenSslMd5("pw") + ",login)", "start loading"}));
     EXPECT_NE(sent.sentLog.find("[qvr]httpGetApi\n[qvr]httpGet:" + server.url("/api") +
                                 "?user=ann&pwd=***\n"),
               std::string::npos)
@@ -310,10 +308,6 @@ TEST_F(AccountLoginTest, TheApiLoginAnswerLeadsToItsCalls) {
             {"not succeeded", 500, R"({"error":0})", connect},
             {"empty body", 200, "", {"stop loading"}},
             {"unreadable", 200, R"({"error":"0"})", {"stop loading"}},
-            {"success",
-             200,
-             R"({"error":0,"access_token":"AT","uid":"U2","guest":"0"})",
-             {"stop loading", "UDK_Set_Hashcode(AT,U2)", "LoginFrame_LoginSuccess()"}},
             {"message",
              200,
              R"({"error":5})",
@@ -321,6 +315,10 @@ TEST_F(AccountLoginTest, TheApiLoginAnswerLeadsToItsCalls) {
               "msg_confirm_dialog_regist_and_login(banned)", "stop loading"}},
             {"empty message", 200, R"({"error":8})", {"GetErrorString_HLSBZ(8)", "stop loading"}},
             {"no message", 200, R"({"error":9})", {"GetErrorString_HLSBZ(9)", "stop loading"}},
+            {"success",
+             200,
+             R"({"error":0,"access_token":"AT","uid":"U2","guest":"0"})",
+             {"stop loading", "UDK_Set_Hashcode(AT,U2)", "LoginFrame_LoginSuccess()"}},
         },
         "/api", [&] { account->Login("ann", "pw", false); },
         &CHttpLoginAndRegist::RequestLoginRegApiCompleted);
@@ -357,13 +355,11 @@ TEST_F(AccountLoginTest, TheGuestAnswerHandsTheTokenGuestAndBindToTheScripts) {
     EXPECT_EQ(exchange.sent.back(), "start loading");
     EXPECT_NE(exchange.sentLog.find("[qvr]httpGetApiGuest\n[qvr]Guest:" + server.url("/api")),
               std::string::npos);
-    EXPECT_EQ(exchange.answered, (Trace{"stop loading", "UDK_Set_Hashcode(AT,U)",
-                                        "G_SetGuestReturn(AT,1,B)"}));
+    EXPECT_EQ(exchange.answered,
+              (Trace{"stop loading", "UDK_Set_Hashcode(AT,U)", "G_SetGuestReturn(AT,1,B)"}));
     EXPECT_EQ(account->GetBind(), "B");
     EXPECT_EQ(account->GetGuest(), "1");
-    EXPECT_EQ(TraceOfCall([&] {
-                  account->RequestLoginRegApiGuestCompleted(nullptr, nullptr);
-              }),
+    EXPECT_EQ(TraceOfCall([&] { account->RequestLoginRegApiGuestCompleted(nullptr, nullptr); }),
               (Trace{"LoginFrame_stop_loading()", kAskConnect, kConnectFailed, "stop loading"}));
 }
 
@@ -382,9 +378,9 @@ TEST_F(AccountLoginTest, TheCommonPlatformAnswerLeadsToItsCalls) {
     Reply("/game", 200, R"({"errorcode":1})");
     auto login = [&] { account->LoginCommon("u1", "name1", "tok", "acct"); };
     Exchange sent = Drive(login);
-    EXPECT_EQ(sent.sent, (Trace{"G_Get_CurServerName()",
-                                std::string("G_GetLoginURL(u1,tok,") + kSigningKey + ")",
-                                "start loading"}));
+    EXPECT_EQ(sent.sent,
+              (Trace{"G_Get_CurServerName()",
+                     std::string("G_GetLoginURL(u1,tok,") + kSigningKey + ")", "start loading"}));
     EXPECT_NE(sent.sentLog.find("[qvr]httpGet:" + server.url("/common") + "?uid=u1&token=***\n"),
               std::string::npos)
         << sent.sentLog;
@@ -393,8 +389,10 @@ TEST_F(AccountLoginTest, TheCommonPlatformAnswerLeadsToItsCalls) {
     ExpectAnswers(
         {
             {"no response", 0, "", {}, true},
-            {"not succeeded", 500, R"({"errorcode":1})", {kAskConnect, kPlatformFailed,
-                                                          "stop loading"}},
+            {"not succeeded",
+             500,
+             R"({"errorcode":1})",
+             {kAskConnect, kPlatformFailed, "stop loading"}},
             {"empty body", 200, "", {"stop loading", kAskConnect, kPlatformFailed}},
             {"unreadable", 200, "[]", {"stop loading", kAskConnect, kPlatformFailed}},
             {"success",
@@ -425,7 +423,8 @@ TEST_F(AccountLoginTest, CommonLoginsStopWithoutServerNameOrUrl) {
     EXPECT_EQ(account->GetUserName(), "acct");
     Lua("server_name = 'S1'; login_url = nil");
     exchange = Drive([&] { account->LoginCommonEx({"u", "n", "x", "acct", "extra"}); });
-    EXPECT_EQ(exchange.sent, (Trace{"G_Get_CurServerName()", "G_GetLoginURL_EX(u,n,x,acct,extra)"}));
+    EXPECT_EQ(exchange.sent,
+              (Trace{"G_Get_CurServerName()", "G_GetLoginURL_EX(u,n,x,acct,extra)"}));
     EXPECT_NE(exchange.sentLog.find("[qvr]pURLStr is null\n"), std::string::npos);
     EXPECT_EQ(account->GetUID(), "u");
     EXPECT_TRUE(Targets().empty());

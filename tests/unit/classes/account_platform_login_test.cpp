@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/WallClock.h"
+#include "tests/support/EngineLogLines.h"
 #include "tests/unit/classes/AccountTesting.h"
 
 namespace {
@@ -28,8 +29,7 @@ class PlatformLoginTest : public mobrel_test::AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
-        Lua("messages = {[4] = 'expired', [8] = ''}; login_url = '" + server.url("/channel") +
-            "'");
+        Lua("messages = {[4] = 'expired', [8] = ''}; login_url = '" + server.url("/channel") + "'");
         Reply("/game", 200, R"({"errorcode":1})");
     }
 
@@ -75,9 +75,9 @@ const Channel kChannels[] = {
      "[qvr] Parse response failed!\n", true},
     {"JY", "jy", [](CHttpLoginAndRegist* a) { a->Loginjy("cu", "cn", "sess", "S9"); }, "/account",
      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false},
-    {"TBT", "tbt", [](CHttpLoginAndRegist* a) { a->LoginTBT("cu", "cn", "tok", "S9"); },
-     "/account", "无法连接账号服务器", "账号服务器返回参数为空", "账号服务器返回参数错误",
-     "账号服务器出错了", "Response is null!\n", "Parse response failed!\n", true},
+    {"TBT", "tbt", [](CHttpLoginAndRegist* a) { a->LoginTBT("cu", "cn", "tok", "S9"); }, "/account",
+     "无法连接账号服务器", "账号服务器返回参数为空", "账号服务器返回参数错误", "账号服务器出错了",
+     "Response is null!\n", "Parse response failed!\n", true},
 };
 
 TEST_F(PlatformLoginTest, EachChannelAnswerLeadsToItsCalls) {
@@ -94,21 +94,24 @@ TEST_F(PlatformLoginTest, EachChannelAnswerLeadsToItsCalls) {
         EXPECT_NE(failed.answeredLog.find("[qvr] response failed error buffer: "),
                   std::string::npos)
             << context;
-        bool noConnectionLine = failed.answeredLog.find("\n无法连接账号服务器\n") != std::string::npos;
+        bool noConnectionLine =
+            failed.answeredLog.find("\n无法连接账号服务器\n") != std::string::npos;
         EXPECT_EQ(noConnectionLine, context == "PP" || context == "TBT") << failed.answeredLog;
 
         Exchange empty = answer(200, "");
         EXPECT_EQ(empty.answered, Failure(channel.empty)) << context;
-        if (channel.emptyLog)
+        if (channel.emptyLog) {
             EXPECT_NE(empty.answeredLog.find(channel.emptyLog), std::string::npos) << context;
-        else
+        } else {
             EXPECT_EQ(empty.answeredLog.find("Response is null"), std::string::npos) << context;
+        }
 
         Exchange unreadable = answer(200, "{]");
         EXPECT_EQ(unreadable.answered, Failure(channel.unreadable)) << context;
-        if (channel.unreadableLog)
+        if (channel.unreadableLog) {
             EXPECT_NE(unreadable.answeredLog.find(channel.unreadableLog), std::string::npos)
                 << context;
+        }
 
         // PP reads the answer's uid; the others keep the one they recorded.
         Exchange success = answer(200, R"({"guid":"CG","errorcode":1,"platform":"CP","uid":"AU"})");
@@ -142,21 +145,21 @@ TEST_F(PlatformLoginTest, EachChannelAnswerLeadsToItsCalls) {
                 relogin.push_back(call);
         EXPECT_EQ(answer(200, R"({"errorcode":100104})").answered, relogin) << context;
 
-        EXPECT_EQ(TraceOfCall([&] { account->Request91LoginCompleted(nullptr, nullptr); }),
-                  Trace{})
+        EXPECT_EQ(TraceOfCall([&] { account->Request91LoginCompleted(nullptr, nullptr); }), Trace{})
             << context;
     }
 }
 
 TEST_F(PlatformLoginTest, LuaComposedChannelsRecordTheirValues) {
     UsePlatform("pp");
-    Reply("/channel", 200, R"({"errorcode":9})");
+    Reply("/channel", 200, R"({"errorcode":9,"uid":"ppuid"})");
     Exchange pp = Drive([&] { account->LoginPP("a1", "ppuid", "pptok", "S7"); });
     EXPECT_EQ(pp.sent.front(), std::string("G_GetLoginURL(ppuid,pptok,") + kSigningKey + ")");
     EXPECT_EQ(account->GetUID(), "ppuid");
     EXPECT_EQ(account->GetUserName(), "ppuid");
 
     UsePlatform("91");
+    Reply("/channel", 200, R"({"errorcode":9})");
     Exchange n91 = Drive([&] { account->Login91("uid91", "name91", "sess", "S9"); });
     EXPECT_EQ(n91.sent.front(), std::string("G_GetLoginURL(uid91,sess,") + kSigningKey + ")");
     EXPECT_EQ(account->GetUID(), "uid91");
@@ -225,12 +228,12 @@ TEST_F(PlatformLoginTest, The360ChainEndsInTheGameServerLogin) {
     Reply("/account", 200, R"({"id":"360u","name":"Nm"})");
     Reply("/channel", 200, R"({"guid":"G6","errorcode":1,"uid":"U6"})");
     Exchange user = Drive([&] { account->Get360UserInfo("T360"); });
-    EXPECT_EQ(user.answered,
-              (Trace{"G_Get_Is_In_Login_Win()", "Login_2_Set_User_Name(Nm)",
-                     "G_Get_CurServerName()", std::string("G_GetLoginURL(360u,T360,") + kSigningKey + ")",
-                     "start loading", "G_Platform_LoginValue({errorcode=1,guid=G6,uid=U6})",
-                     "LoginFrame_LoginSuccess()", "UDK_Set_Hashcode(G6,U6)",
-                     "LoginFrame_OpenLoginSuc_Brodcast_Dlg()"}));
+    EXPECT_EQ(
+        user.answered,
+        (Trace{"G_Get_Is_In_Login_Win()", "Login_2_Set_User_Name(Nm)", "G_Get_CurServerName()",
+               std::string("G_GetLoginURL(360u,T360,") + kSigningKey + ")", "start loading",
+               "G_Platform_LoginValue({errorcode=1,guid=G6,uid=U6})", "LoginFrame_LoginSuccess()",
+               "UDK_Set_Hashcode(G6,U6)", "LoginFrame_OpenLoginSuc_Brodcast_Dlg()"}));
     Lua("in_login_win = false");
     Reply("/account", 200, R"({"id":"360u","name":"Nm"})");
     EXPECT_EQ(Drive([&] { account->Get360UserInfo("T360"); }).answered,
@@ -242,7 +245,8 @@ TEST_F(PlatformLoginTest, The360FailuresReportTheirTexts) {
     const struct {
         int status;
         const char* body;
-    } kFailures[] = {{500, R"({"errorcode":1})"}, {200, ""}, {200, "x"}, {200, R"({"errorcode":[1]})"}};
+    } kFailures[] = {
+        {500, R"({"errorcode":1})"}, {200, ""}, {200, "x"}, {200, R"({"errorcode":[1],"id":{}})"}};
     for (const auto& f : kFailures) {
         Reply("/account", f.status, f.body);
         EXPECT_EQ(Drive([&] { account->Get360AccessToken("c"); }).answered,
@@ -340,8 +344,8 @@ TEST_F(PlatformLoginTest, RequestsOverTheLengthLimitAreRefused) {
         }
     }
     // A signing input over the limit names itself.
-    std::string log = Drive([&] { account->LoginMD5(std::string(480, 'u').c_str(), "d", false); })
-                          .sentLog;
+    std::string log =
+        Drive([&] { account->LoginMD5(std::string(480, 'u').c_str(), "d", false); }).sentLog;
     EXPECT_NE(log.find("[qvr]request refused: ProAction (signing input over 511 characters)\n"),
               std::string::npos);
     // The game-server login stops the loading it inherited.
@@ -363,21 +367,25 @@ TEST_F(PlatformLoginTest, WithoutASigningKeyNothingSignedIsSent) {
         std::function<void()> call;
         Trace tail;
     } kCases[] = {
-        {"ProAction", [&] { account->Login("a", "p", false); },
+        {"ProAction",
+         [&] { account->Login("a", "p", false); },
          {"LoginFrame_stop_loading()", kAskConnect,
           "LoginFrame_LoginGameFailed_WithErrorStr(T:ConnectLoginServerFailed)"}},
-        {"GetAvailableUserName", [&] { account->GetAvailableUserName(); },
+        {"GetAvailableUserName",
+         [&] { account->GetAvailableUserName(); },
          {"Create_Login_Layer(nil,nil,true)"}},
-        {"LoginCommon", [&] { account->LoginCommon("u", "n", "t", "a"); },
+        {"LoginCommon",
+         [&] { account->LoginCommon("u", "n", "t", "a"); },
          {kAskConnect, kConnectFailed}},
         {"Login91", [&] { account->Login91("u", "n", "t", "s"); }, {kAskConnect, kConnectFailed}},
         {"LoginPP", [&] { account->LoginPP("u", "n", "t", "s"); }, {kAskConnect, kConnectFailed}},
-        {"LoginTBT", [&] { account->LoginTBT("u", "n", "t", "s"); },
-         {kAskConnect, kConnectFailed}},
-        {"LoginGameServer", [&] { account->LoginGameServer("s"); },
+        {"LoginTBT", [&] { account->LoginTBT("u", "n", "t", "s"); }, {kAskConnect, kConnectFailed}},
+        {"LoginGameServer",
+         [&] { account->LoginGameServer("s"); },
          {"GetString(LoginGameServerFailed)",
           "LoginFrame_LoginGameFailed_WithErrorStr(T:LoginGameServerFailed)", "stop loading"}},
-        {"TamvoroApiLoginGameServer", [&] { account->TamvoroApiLoginGameServer("u", "t"); },
+        {"TamvoroApiLoginGameServer",
+         [&] { account->TamvoroApiLoginGameServer("u", "t"); },
          {kAskConnect, kConnectFailed, "stop loading"}},
         {"RequestJFQinfo", [&] { account->RequestJFQinfo(); }, {}},
         {"TamvoroCanalSave", [&] { account->TamvoroCanalSave(); }, {}},

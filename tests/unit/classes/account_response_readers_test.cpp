@@ -105,7 +105,9 @@ TEST(AccountReaders, EachReaderTakesItsKeysAndNamesItself) {
     expectOneLine(log, "[qvr]API guest reader: answer read", "API guest");
 
     std::vector<std::string> values = {"stale"};
-    log = logOf([&] { EXPECT_TRUE(ParseResponse(body, {"uname", "missing", "errorcode"}, values)); });
+    log = logOf([&] {
+        EXPECT_TRUE(ParseResponse(body, {"uname", "missing", "errorcode"}, values));
+    });
     EXPECT_EQ(values, (std::vector<std::string>{"free01", "", "3"}));
     expectOneLine(log, "[qvr]keyed reader: answer read", "keyed");
 
@@ -146,7 +148,8 @@ TEST(AccountReaders, TheTableReaderKeepsTextsBooleansAndIntegers) {
 
 // Nothing of the body reaches the log, whatever it holds.
 TEST(AccountReaders, TheLogLineNeverShowsTheBody) {
-    const std::string body = R"({"guid":"SECRET-HASH","errorcode":1,"access_token":"SECRET-TOKEN"})";
+    const std::string body =
+        R"({"guid":"SECRET-HASH","errorcode":1,"access_token":"SECRET-TOKEN"})";
     AccountAnswer answer;
     ApiAnswer api;
     std::string log = logOf([&] {
@@ -162,9 +165,14 @@ TEST(AccountReaders, DecimalValueReadsTheLeadingNumber) {
     const struct {
         const char* text;
         int value;
-    } kCases[] = {{"7200", 7200},      {"-1", -1},          {"+12x", 12},
-                  {"", 0},             {"abc", 0},          {" 42", 42},
-                  {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } kCases[] = {{"7200", 7200},
+                  {"-1", -1},
+                  {"+12x", 12},
+                  {"", 0},
+                  {"abc", 0},
+                  {" 42", 42},
+                  {"99999999999", 2147483647},
+                  {"-99999999999", -2147483647 - 1}};
     for (const auto& c : kCases)
         EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
 }
@@ -197,11 +205,14 @@ TEST(AccountQuery, TheLoggedUrlLeavesSecretsOut) {
         std::vector<std::string> secrets;
         const char* shown;
     } kCases[] = {
-        {"http://h/acc?a=login&hashcode=H&appid=1&user=ann&pwd=P&time=5&key=K", {},
+        {"http://h/acc?a=login&hashcode=H&appid=1&user=ann&pwd=P&time=5&key=K",
+         {},
          "http://h/acc?a=login&hashcode=***&appid=1&user=ann&pwd=***&time=5&key=***"},
-        {"http://h/g?a=loginserver&platform=p&server=s1&user=u&hash=H&key=K", {},
+        {"http://h/g?a=loginserver&platform=p&server=s1&user=u&hash=H&key=K",
+         {},
          "http://h/g?a=loginserver&platform=p&server=s1&user=u&hash=***&key=***"},
-        {"http://h/x?token=T&usertoken=U&sessionid=S&access_token=A&code=C&flag&uid=9", {},
+        {"http://h/x?token=T&usertoken=U&sessionid=S&access_token=A&code=C&flag&uid=9",
+         {},
          "http://h/x?token=***&usertoken=***&sessionid=***&access_token=***&code=***&flag&uid=9"},
         // A script's address with the key in its path, as it is and encoded.
         {"http://h/sign/KEY123/x?user=a%2Bb", {"KEY123", "a+b"}, "http://h/sign/***/x?user=***"},
