@@ -965,6 +965,164 @@ function CSpriteBaseFun:Lua_u2a(arg1) end
 ---@return string
 function CSpriteBaseFun:Lua_u2g(arg1) end
 
+---@class CHttpLoginAndRegist : eng.Layer
+CHttpLoginAndRegist = {}
+--- the one instance, created on first use
+---@return userdata
+function CHttpLoginAndRegist:GetLARObj() end
+--- drop the instance (requests in flight keep it until answered)
+function CHttpLoginAndRegist:ReleaseLARObj() end
+--- the one instance, as GetLARObj
+---@return userdata
+function CHttpLoginAndRegist:new() end
+--- compose the request addresses from G_GetConfig; call before logins
+function CHttpLoginAndRegist:initAddress() end
+--- register user with the MD5 of password
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:Regist(arg1, arg2) end
+--- register user with a password digest sent as given
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:RegistBaiDu(arg1, arg2) end
+--- log user in with the MD5 of password; startGame: then log in to the current game server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 boolean
+function CHttpLoginAndRegist:Login(arg1, arg2, arg3) end
+--- Login with a password digest sent as given
+---@param arg1 string
+---@param arg2 string
+---@param arg3 boolean
+function CHttpLoginAndRegist:LoginMD5(arg1, arg2, arg3) end
+--- guest login with a password digest sent as given
+---@param arg1 string
+---@param arg2 string
+---@param arg3 boolean
+function CHttpLoginAndRegist:LoginGuestMD5(arg1, arg2, arg3) end
+--- ask for a free user name; the registration dialog opens with it
+function CHttpLoginAndRegist:GetAvailableUserName() end
+--- signed login to the named game server
+---@param arg1 string
+function CHttpLoginAndRegist:LoginGameServer(arg1) end
+--- game-server login of the publisher's API with uid and access token
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:TamvoroApiLoginGameServer(arg1, arg2) end
+--- set the user name and password kept
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:SetUserAndPwd(arg1, arg2) end
+--- forget user name and password
+function CHttpLoginAndRegist:ResetUserAndPwd() end
+--- whether a successful login goes on to the game server
+---@param arg1 boolean
+function CHttpLoginAndRegist:SetStartGameBtnClick(arg1) end
+--- whether a successful login goes on to the game server
+---@return boolean
+function CHttpLoginAndRegist:GetStartGameBtnClick() end
+--- the account hashcode of the last answer
+---@return string
+function CHttpLoginAndRegist:GetHashCode() end
+--- the user id
+---@return string
+function CHttpLoginAndRegist:GetUID() end
+--- the guest value of the last API answer
+---@return string
+function CHttpLoginAndRegist:GetGuest() end
+--- the bound user name of the last API guest answer
+---@return string
+function CHttpLoginAndRegist:GetBind() end
+--- the user name
+---@return string
+function CHttpLoginAndRegist:GetUserName() end
+--- the password digest last sent; empty when passwords are not saved
+---@return string
+function CHttpLoginAndRegist:GetPassword() end
+--- the platform of the last answer
+---@return string
+function CHttpLoginAndRegist:GetPlatform() end
+--- the MD5 of text as 32 lower-case hex digits
+---@param arg1 string
+---@return string
+function CHttpLoginAndRegist:GetStringMD5(arg1) end
+--- 91 login: user id, user name, session id, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:Login91(arg1, arg2, arg3, arg4) end
+--- PP login: (unused), user id, token, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginPP(arg1, arg2, arg3, arg4) end
+--- JY login: user id, user name, session id, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:Loginjy(arg1, arg2, arg3, arg4) end
+--- YD login: user id, user name, user token, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginYD(arg1, arg2, arg3, arg4) end
+--- TBT login: user id, user name, token, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginTBT(arg1, arg2, arg3, arg4) end
+--- channel login through G_GetLoginURL: user id, user name, token, account name
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginCommon(arg1, arg2, arg3, arg4) end
+--- channel login through G_GetLoginURL_EX with at least four texts (an array)
+---@param arg1 string[]
+function CHttpLoginAndRegist:LoginCommonEx(arg1) end
+--- ask for the 360 token with an authorization code (none: the stored live one)
+---@param arg1 string
+---@overload fun()
+function CHttpLoginAndRegist:Get360AccessToken(arg1) end
+--- ask for the 360 user of an access token
+---@param arg1 string
+function CHttpLoginAndRegist:Get360UserInfo(arg1) end
+--- refresh the 360 access token
+function CHttpLoginAndRegist:Change360AToken() end
+--- the 360 token; when it is overdue: "", a refresh, then the named function
+---@param arg1 string
+---@return string
+function CHttpLoginAndRegist:Get360AccessTokenByLua(arg1) end
+--- true from 100 seconds before the token's expiry
+---@return boolean
+function CHttpLoginAndRegist:Is360TokenOverdue() end
+--- true while the 360 authorization code lives (30 s)
+---@return boolean
+function CHttpLoginAndRegist:Logined360() end
+--- the completion of the 360 token request (nil, nil: nothing happens)
+---@param arg1 userdata
+---@param arg2 userdata
+function CHttpLoginAndRegist:Request360AccessTokenCompleted(arg1, arg2) end
+--- the completion of the 360 user request (nil, nil: nothing happens)
+---@param arg1 userdata
+---@param arg2 userdata
+function CHttpLoginAndRegist:Request360UserInfoComplete(arg1, arg2) end
+--- the completion of the 360 refresh (nil, nil: nothing happens)
+---@param arg1 userdata
+---@param arg2 userdata
+function CHttpLoginAndRegist:RequestChange360Token(arg1, arg2) end
+--- send the guest bind report G_getTamvoroGuestBind composes
+function CHttpLoginAndRegist:TamvoroGuestBind() end
+--- send the report G_getIosParameterAndSend composes
+function CHttpLoginAndRegist:RequestJFQinfo() end
+--- send the report G_getTamvoroCanalAndSend composes
+function CHttpLoginAndRegist:TamvoroCanalSave() end
+
 ---@class CMsg : eng.Ref
 CMsg = {}
 --- a message holding the first len bytes of data
