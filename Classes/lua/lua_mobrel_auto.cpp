@@ -4,8 +4,8 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CMsgBinding(),       &sBaseFunBinding(),
-        &sNetWorkBinding(),       &CFileIoFunBinding(),
+        &CSpriteBaseFunBinding(), &CMsgBinding(),     &sBaseFunBinding(),
+        &CCrossPlatformBinding(), &sNetWorkBinding(), &CFileIoFunBinding(),
     };
     return classes;
 }
