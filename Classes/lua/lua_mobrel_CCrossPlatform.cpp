@@ -47,7 +47,7 @@ void addIgnoredTexts(Binding& binding, const char* name, const char* doc,
     binding.functionWithDefaults<kIgnoredTexts<Required + Extra>...>(name, Required, doc);
 }
 
-void describeServices(Binding& binding) {
+void describeIndicatorAndDialogs(Binding& binding) {
     binding
         .doc("The platform's services: device and memory figures, the loading indicator, "
              "dialogs, notifications, sharing, the text cipher and the packaged images. "
@@ -84,7 +84,7 @@ void describeServices(Binding& binding) {
                                                            "G_IsAPPStorePlatform()");
 }
 
-void describeDevice(Binding& binding) {
+void describePlatformServices(Binding& binding) {
     binding.function<&CCrossPlatform::AccountLogin91>("AccountLogin91", "the 91 platform's login")
         .function<&CCrossPlatform::Open91Center>("Open91Center", "the 91 platform's user centre")
         .function<&CCrossPlatform::Open91BBS>("Open91BBS", "the 91 platform's forum")
@@ -270,8 +270,8 @@ void describeIgnored(Binding& binding) {
 const eng::BindingClass& CCrossPlatformBinding() {
     static const eng::BindingClass binding = [] {
         Binding description = mobrelClass<CCrossPlatform>("CCrossPlatform");
-        describeServices(description);
-        describeDevice(description);
+        describeIndicatorAndDialogs(description);
+        describePlatformServices(description);
         describeStoredValues(description);
         describeIgnored(description);
         return description.build();
