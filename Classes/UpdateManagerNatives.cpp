@@ -8,14 +8,13 @@
 #include <string>
 
 #include "Classes/CCrossPlatform.h"
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniString.h"
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_corvalenth_lib_UpdateManager_ReleaseApk(JNIEnv* env, jclass,
                                                                         jstring destDir) {
-    // Copied out as UTF-8 (null as ""), so nothing of the Java string is held.
-    std::string directory = eng::JniHelper::toUtf8(env, destDir);
+    std::string directory = eng::jstringToUtf8(env, destDir);
     CCrossPlatform::ReleaseApk(directory.c_str());
 }
 
