@@ -932,6 +932,21 @@ function eng.Animate:create(arg1) end
 ---@return userdata
 function eng.Animate:getAnimation() end
 
+eng.HttpClient = {}
+--- GET url, then fn(status, body, error)
+---@param arg1 string
+---@param arg2 function
+---@param arg3 table
+---@overload fun(arg1: string, arg2: function)
+function eng.HttpClient.get(arg1, arg2, arg3) end
+--- POST body (bytes) to url, then fn(status, body, error)
+---@param arg1 string
+---@param arg2 string
+---@param arg3 function
+---@param arg4 table
+---@overload fun(arg1: string, arg2: string, arg3: function)
+function eng.HttpClient.post(arg1, arg2, arg3, arg4) end
+
 ---@class CSpriteBaseFun : Singleton<CSpriteBaseFun>
 CSpriteBaseFun = {}
 --- a new instance (collected by the garbage collector)
