@@ -17,6 +17,7 @@ const eng::BindingClass& CSpriteBaseFunBinding();
 const eng::BindingClass& CHttpLoginAndRegistBinding();
 const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
+const eng::BindingClass& CCrossPlatformBinding();
 const eng::BindingClass& sNetWorkBinding();
 const eng::BindingClass& CFileIoFunBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).
