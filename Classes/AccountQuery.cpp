@@ -49,46 +49,59 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
-} // namespace
-
-std::string PercentEncode(const std::string& value) {
+void AppendPercentEncoded(std::string& out, const std::string& value) {
     static const char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(value.size());
+    out.reserve(out.size() + value.size());
     for (unsigned char c : value) {
         if (IsUnreserved(c)) {
-            encoded += static_cast<char>(c);
+            out += static_cast<char>(c);
         } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 0xf];
+            const char escaped[] = {'%', kHex[c >> 4], kHex[c & 0xf]};
+            out.append(escaped, sizeof escaped);
         }
     }
-    return encoded;
 }
 
-std::string FillQueryForm(const std::string& form, const std::vector<std::string>& values) {
-    std::string filled;
+// Appends form to out with its placeholders filled.
+void AppendFilledForm(std::string& out, const std::string& form,
+                      const std::vector<std::string>& values) {
     size_t next = 0;
     for (size_t i = 0; i < form.size(); ++i) {
         bool placeholder =
             form[i] == '%' && i + 1 < form.size() && (form[i + 1] == 's' || form[i + 1] == 'd');
         if (!placeholder) {
-            filled += form[i];
+            out += form[i];
             continue;
         }
-        if (next < values.size()) filled += PercentEncode(values[next]);
+        if (next < values.size()) AppendPercentEncoded(out, values[next]);
         ++next;
         ++i;
     }
+}
+
+} // namespace
+
+std::string PercentEncode(const std::string& value) {
+    std::string encoded;
+    AppendPercentEncoded(encoded, value);
+    return encoded;
+}
+
+std::string FillQueryForm(const std::string& form, const std::vector<std::string>& values) {
+    std::string filled;
+    filled.reserve(form.size() + 64);
+    AppendFilledForm(filled, form, values);
     return filled;
 }
 
 std::string FillAddressedForm(const std::string& field, const std::string& form,
                               const std::vector<std::string>& values) {
-    std::string address =
-        EndsWith(field, form) ? field.substr(0, field.size() - form.size()) : field;
-    return address + FillQueryForm(form, values);
+    size_t addressLength = EndsWith(field, form) ? field.size() - form.size() : field.size();
+    std::string url;
+    url.reserve(field.size() + 128);
+    url.append(field, 0, addressLength);
+    AppendFilledForm(url, form, values);
+    return url;
 }
 
 std::string Md5Hex(const std::string& text) { return MD5(text).hexdigest(); }

@@ -6,8 +6,6 @@
 
 #include "engine/scene/Layer.h"
 
-#include "engine/network/HttpRequest.h"
-
 namespace eng {
 class HttpClient;
 class HttpResponse;
@@ -116,12 +114,15 @@ private:
     // The URL of a natively signed request, or "" after the refusal was logged.
     std::string SignedUrl(const char* operation, const std::string& field, const char* form,
                           std::vector<std::string> values, const std::string& signingValues) const;
+    // url, or "" after the refusal was logged when it is over the limit.
     std::string BuiltUrl(const char* operation, const std::string& url) const;
     bool HasSigningKey(const char* operation) const;
     void ApiLoginCompleted(eng::HttpResponse* response, bool guest);
     void ChannelLoginCompleted(eng::HttpResponse* response, const ChannelRules& rules);
+    // A channel login's identity: user id, user name ("default" password) and server.
     void Record(const std::string& uid, const std::string& user, const std::string& server);
     void SendChannelLogin(const std::string& url);
+    // A 360 request: the account address, form filled with appkey and value.
     void Send360(const char* operation, const char* form, const std::string& value, const char* tag,
                  Completion completion, const char* failureKey);
     void Update360Token(const std::string& token, const std::string& expiresIn);

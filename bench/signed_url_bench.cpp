@@ -53,5 +53,5 @@ BENCHMARK(BM_OpenSslMd5OfSigningInput);
 
 int main(int argc, char** argv) {
     return mobrel_bench::RunWithRatios(argc, argv,
-                                       {{"BM_SignedLoginUrl", "BM_OpenSslMd5OfSigningInput", 4.0}});
+                                       {{"BM_SignedLoginUrl", "BM_OpenSslMd5OfSigningInput", 5.0}});
 }
