@@ -65,7 +65,9 @@ public final class DesktopActivity {
         renderer.onResume();
     }
 
+    /** Waits for an asset extraction under way, which uses the engine, then ends the engine. */
     public void onDestroy() {
+        AssetExtraction.await();
         renderer.onDestroy();
     }
 }
