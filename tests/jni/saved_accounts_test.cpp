@@ -11,14 +11,19 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
 #include "Classes/JavaCalls.h"
 #include "Classes/PasswordProtection.h"
 #include "Classes/SavedAccounts.h"
+#include "Classes/lua/MobrelScriptModules.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaEngineBindings.h"
+#include "engine/script/LuaStack.h"
 #include "tests/jni/JavaStaticCalls.h"
 #include "tests/jni/TestJvm.h"
 #include "tests/support/CapturedOutput.h"
@@ -48,6 +53,7 @@ protected:
     void TearDown() override {
         java.reset();
         if (m_activity) m_env->DeleteGlobalRef(m_activity);
+        eng::LuaEngine::destroyInstance();
         eng::UserDefault::destroyInstance();
         eng::FileUtils::destroyInstance();
     }
@@ -114,6 +120,33 @@ TEST_F(SavedAccountsTest, ProtectedPasswordsReachTheLoginDialog) {
     std::vector<CUserPwd> list = GetLastUserPwds();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1].GetPassword(), kPasswords[1].utf8);
+}
+
+// The whole way: the login dialog saves an account, the scripts store it
+// as documented (the password through CCrossPlatform:ProtectPassword), and
+// the dialog reads it back; nothing readable is stored.
+TEST_F(SavedAccountsTest, TheScriptsProtectWhatTheDialogSaves) {
+    eng::openEngineScriptLibraries();
+    OpenMobrelScriptModules();
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+    ASSERT_EQ(luaL_dostring(L, R"(
+        function UDK_AddLastUserPwds(name, password)
+          eng.UserDefault.setStringForKey('username_3', name)
+          eng.UserDefault.setStringForKey('password_3', CCrossPlatform:ProtectPassword(password))
+        end)"),
+              0)
+        << lua_tostring(L, -1);
+    {
+        mobrel_test::CapturedOutput out(1);
+        java->callVoid(kDialog, "AddLastUserPwds", "(Ljava/lang/String;Ljava/lang/String;)V",
+                       {java->text(u"ann"), java->text(u"s\u00e9same-\U0001F511")});
+    }
+    std::string stored = GetUserDefaultByKey("password_3");
+    EXPECT_TRUE(IsProtectedPassword(stored)) << stored;
+    EXPECT_EQ(stored.find("same"), std::string::npos);
+    EXPECT_EQ(DialogCount(), 1);
+    EXPECT_EQ(DialogText(0, 1), u"ann");
+    EXPECT_EQ(DialogText(0, 2), u"s\u00e9same-\U0001F511");
 }
 
 // The key file is the owner's only from the moment it exists, even under a

@@ -79,8 +79,8 @@ final class SavedAccountKey {
             return refused(file, "may be used by others (remove it or make it mode 0600)");
         byte[] key = new byte[KEY_BYTES];
         ByteBuffer buffer = ByteBuffer.allocate(KEY_BYTES + 1);
-        try (FileChannel channel =
-                        FileChannel.open(file, StandardOpenOption.READ, LinkOption.NOFOLLOW_LINKS)) {
+        try (FileChannel channel = FileChannel.open(
+                     file, StandardOpenOption.READ, LinkOption.NOFOLLOW_LINKS)) {
             while (buffer.hasRemaining()) {
                 if (channel.read(buffer) < 0) break;
             }
