@@ -40,19 +40,24 @@ public:
 
 private:
     void run(const std::shared_ptr<Delivery>& self) {
-        if (m_client) {
-            for (HttpTransferResult& result : m_client->m_worker->takeResults()) {
-                m_client->deliver(std::move(result));
-                // A completion may have destroyed the client.
-                if (!m_client) break;
-            }
-        }
+        if (m_client) deliverFinished();
         if (m_client && !m_client->m_inFlight.empty()) {
             queue(self);
             return;
         }
         if (m_client) m_client->m_delivery = nullptr;
         m_finished = true;
+    }
+
+    void deliverFinished() {
+        m_client->m_holdingWake = true;
+        for (HttpTransferResult& result : m_client->m_worker->takeResults()) {
+            m_client->deliver(std::move(result));
+            // A completion may have destroyed the client.
+            if (!m_client) return;
+        }
+        m_client->m_holdingWake = false;
+        if (std::exchange(m_client->m_heldJobs, false)) m_client->m_worker->wake();
     }
 
     HttpClient* m_client;
@@ -103,7 +108,8 @@ void HttpClient::send(HttpRequest* request) {
     job.headers = request->getHeaders();
     job.settings = m_settings;
     m_inFlight.emplace(job.id, request);
-    m_worker->start(std::move(job));
+    m_heldJobs = m_heldJobs || m_holdingWake;
+    m_worker->start(std::move(job), !m_holdingWake);
     ensureDelivery();
 }
 

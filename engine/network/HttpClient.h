@@ -72,6 +72,10 @@ private:
     std::unordered_map<uint64_t, HttpRequest*> m_inFlight;
     // The delivery queued in the scheduler, if any (owned by the scheduler).
     Delivery* m_delivery = nullptr;
+    // While completions run, the requests they send go to the worker in one
+    // wake-up after the last of them.
+    bool m_holdingWake = false;
+    bool m_heldJobs = false;
 };
 
 } // namespace eng

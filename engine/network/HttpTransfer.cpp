@@ -5,7 +5,7 @@
 
 namespace eng {
 
-HttpTransfer::HttpTransfer(HttpTransferJob job) : m_job(std::move(job)), m_easy(curl_easy_init()) {
+HttpTransfer::HttpTransfer(HttpTransferJob job, CURL* easy) : m_job(std::move(job)), m_easy(easy) {
     if (m_easy) configure();
 }
 
@@ -13,6 +13,8 @@ HttpTransfer::~HttpTransfer() {
     if (m_easy) curl_easy_cleanup(m_easy);
     curl_slist_free_all(m_headerList);
 }
+
+CURL* HttpTransfer::releaseHandle() { return std::exchange(m_easy, nullptr); }
 
 void HttpTransfer::configure() {
     const HttpClientSettings& settings = m_job.settings;
@@ -33,19 +35,19 @@ void HttpTransfer::configure() {
                          static_cast<curl_off_t>(settings.maxBodyBytes));
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::collectBody);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-    // Without it curl waits up to a second for "100 Continue" before a
-    // larger POST body.
-    m_headerList = curl_slist_append(m_headerList, "Expect:");
     for (const std::string& header : m_job.headers)
         m_headerList = curl_slist_append(m_headerList, header.c_str());
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
     configureBody();
+    if (m_headerList) curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
     configureTrust();
 }
 
 void HttpTransfer::configureBody() {
     if (m_job.type != HttpRequest::Type::POST) return;
     curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
+    // Without it curl waits up to a second for "100 Continue" before a
+    // larger body.
+    m_headerList = curl_slist_append(m_headerList, "Expect:");
     // With an explicit size curl sends the bytes as they are, zeros included.
     curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(m_job.body.size()));

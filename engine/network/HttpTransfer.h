@@ -36,7 +36,9 @@ struct HttpTransferResult {
 // the body collected up to the job's size limit. Worker thread only.
 class HttpTransfer {
 public:
-    explicit HttpTransfer(HttpTransferJob job);
+    // Sets up `easy` (a new or a reset handle; null when libcurl could not
+    // make one), which the transfer owns until handed back.
+    HttpTransfer(HttpTransferJob job, CURL* easy);
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
@@ -44,6 +46,9 @@ public:
     // Null when libcurl could not make a handle.
     CURL* handle() const { return m_easy; }
     uint64_t id() const { return m_job.id; }
+
+    // Gives the handle back for another transfer; the transfer is done with it.
+    CURL* releaseHandle();
 
     // The result once libcurl reported the transfer done with `code`.
     HttpTransferResult finish(CURLcode code);
