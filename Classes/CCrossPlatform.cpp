@@ -5,6 +5,7 @@
 #include "Classes/GameSettings.h"
 #include "Classes/Global.h"
 #include "Classes/JavaCalls.h"
+#include "Classes/PasswordProtection.h"
 #include "Classes/ReleaseFileDataFromZip.h"
 #include "Classes/lua/MobrelScriptModules.h"
 #include "engine/base/Log.h"
@@ -194,6 +195,10 @@ std::string CCrossPlatform::DESDecipher(const std::string& cipher) {
     // The zero bytes that padded the text to whole blocks.
     plain.erase(plain.find_last_not_of('\0') + 1);
     return plain;
+}
+
+std::string CCrossPlatform::ProtectPassword(const std::string& password) {
+    return ::ProtectPassword(password);
 }
 
 void CCrossPlatform::SetGDeviceName(const char* name) { State().deviceName = TextOrEmpty(name); }

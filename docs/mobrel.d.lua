@@ -1371,6 +1371,10 @@ function CCrossPlatform:DESEncrypt(arg1) end
 ---@param arg1 string
 ---@return string
 function CCrossPlatform:DESDecipher(arg1) end
+--- the form a saved account's password is stored in ("password_<n>"): encrypted under this device's key; "" when the device has no key
+---@param arg1 string
+---@return string
+function CCrossPlatform:ProtectPassword(arg1) end
 --- stored only
 ---@param arg1 string?
 function CCrossPlatform:SetGDeviceName(arg1) end

@@ -134,7 +134,11 @@ void describePlatformServices(Binding& binding) {
                           "bytes kept, any length) under the configured key; \"\" without one")
         .function<&CCrossPlatform::DESDecipher>(
             "DESDecipher", "the deciphered text without the trailing zero bytes (the padding, "
-                           "and any the text itself ended with); \"\" without a key");
+                           "and any the text itself ended with); \"\" without a key")
+        .function<&CCrossPlatform::ProtectPassword>(
+            "ProtectPassword", "the form a saved account's password is stored in "
+                               "(\"password_<n>\"): encrypted under this device's key; \"\" "
+                               "when the device has no key");
 }
 
 void describeStoredValues(Binding& binding) {
