@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 namespace devserver {
 
@@ -22,6 +21,8 @@ struct PendingRequest {
     std::string uri;
     bool started = false;
 };
+
+constexpr MHD_UNSIGNED_LONG_LONG kBusyWaitMs = 250;
 
 void* onUri(void*, const char* uri, MHD_Connection*) { return new PendingRequest{uri}; }
 
@@ -140,15 +141,18 @@ void HttpServer::run() {
     scheduleTimeout();
 }
 
-// libmicrohttpd says how long it may wait: until a connection times out,
-// or not at all when it has work pending that no descriptor will signal.
+// libmicrohttpd says how long it may wait: until a connection times out
+// (it answers "no limit" while it has none), or not at all when it has
+// work pending. A connection it closes for an error it could not answer
+// (a request head that overflows its memory pool) is only let go on a
+// later run, which neither its descriptor nor its time-out calls for, so
+// while connections are open it runs at least every kBusyWaitMs.
 void HttpServer::scheduleTimeout() {
     m_loop.cancel(m_timer);
     m_timer = 0;
     MHD_UNSIGNED_LONG_LONG waitMs = 0;
     if (MHD_get_timeout(m_daemon, &waitMs) != MHD_YES) return;
-    int delay = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(
-        waitMs, static_cast<MHD_UNSIGNED_LONG_LONG>(std::numeric_limits<int>::max())));
+    int delay = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(waitMs, kBusyWaitMs));
     m_timer = m_loop.after(delay, [this] {
         m_timer = 0;
         run();
