@@ -14,21 +14,35 @@ namespace devserver {
 
 namespace {
 
-// What libmicrohttpd keeps for a request between its calls: the URI as it
-// came (libmicrohttpd's own decoding of the query would read "+" as a
-// space) and whether the handler has been called once.
+constexpr MHD_UNSIGNED_LONG_LONG kBusyWaitMs = 250;
+
+// What a connection keeps for its current request between the handler's
+// calls: the URI as it came (libmicrohttpd's own decoding of the query
+// would read "+" as a space) and whether the handler has been called once.
+// It belongs to the connection, not the request, because libmicrohttpd may
+// drop a connection after the URI is read without ever completing the
+// request; a connection's close it always reports.
 struct PendingRequest {
     std::string uri;
     bool started = false;
 };
 
-constexpr MHD_UNSIGNED_LONG_LONG kBusyWaitMs = 250;
+void onConnection(void*, MHD_Connection*, void** socketContext,
+                  MHD_ConnectionNotificationCode code) {
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        *socketContext = new PendingRequest;
+    } else {
+        delete static_cast<PendingRequest*>(*socketContext);
+        *socketContext = nullptr;
+    }
+}
 
-void* onUri(void*, const char* uri, MHD_Connection*) { return new PendingRequest{uri}; }
-
-void onCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
-    delete static_cast<PendingRequest*>(*context);
-    *context = nullptr;
+void* onUri(void*, const char* uri, MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    auto* request = info ? static_cast<PendingRequest*>(info->socket_context) : nullptr;
+    if (request) *request = PendingRequest{uri};
+    return request;
 }
 
 MHD_Result queue(MHD_Connection* connection, const HttpServer::Response& answer) {
@@ -95,10 +109,10 @@ bool HttpServer::listen(uint16_t port, std::string& error) {
         ::close(listener);
         return false;
     }
-    m_daemon = MHD_start_daemon(MHD_USE_EPOLL, 0, nullptr, nullptr, &onRequest, this,
-                                MHD_OPTION_LISTEN_SOCKET, listener, MHD_OPTION_URI_LOG_CALLBACK,
-                                &onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, nullptr,
-                                MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, MHD_OPTION_END);
+    m_daemon = MHD_start_daemon(
+        MHD_USE_EPOLL, 0, nullptr, nullptr, &onRequest, this, MHD_OPTION_LISTEN_SOCKET, listener,
+        MHD_OPTION_NOTIFY_CONNECTION, &onConnection, nullptr, MHD_OPTION_URI_LOG_CALLBACK, &onUri,
+        nullptr, MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, MHD_OPTION_END);
     const MHD_DaemonInfo* info =
         m_daemon ? MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
     if (!info) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 
 #include "tests/unit/devserver/AccountClient.h"
@@ -229,7 +230,8 @@ TEST_F(AccountLogin, MalformedRequestsAreAnsweredWithErrorCodes) {
 
 // A request head too big for the HTTP layer gets an HTTP error or a closed
 // connection, and at once: not after the server's 30 s idle time-out, which
-// is past the client's 20 s. The server serves on.
+// is past the client's 20 s. The server serves on, and stops cleanly (under
+// AddressSanitizer: holding nothing of the connections it dropped).
 TEST_F(AccountLogin, OversizedRequestsAreTurnedAwayAtOnce) {
     const std::string cases[] = {"?a=reg" + std::string(1000, '&'),
                                  "?a=reg" + std::string(5000, '&'),
@@ -241,6 +243,8 @@ TEST_F(AccountLogin, OversizedRequestsAreTurnedAwayAtOnce) {
             << c.size() << ": " << answer.status;
     }
     EXPECT_EQ(send(logonQuery("reg", "jill", pwd)).errorcode(), 1);
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.waitExit(), 0) << server.err();
 }
 
 // Only GET on "/" is served.
