@@ -8,7 +8,7 @@ namespace devserver {
 namespace {
 
 // Decimal seconds as the client prints them: an optional minus sign and at
-// most 19 digits, so the value fits in 64 bits.
+// most 18 digits, so the value and the window's arithmetic fit in 64 bits.
 bool parseSeconds(const std::string& text, int64_t& seconds) {
     size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
     if (text.size() == digits || text.size() - digits > 18) return false;
