@@ -3,7 +3,9 @@
 #include "Classes/CCrossPlatform.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/FileLog.h"
+#include "Classes/GameSettings.h"
 #include "Classes/Global.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/UserDefault.h"
@@ -17,6 +19,9 @@ const float kDesignHeight = 640;
 } // namespace
 
 AppDelegate::~AppDelegate() {
+    // Requests still in flight are abandoned: their completions would reach
+    // scripts and objects that are going away.
+    eng::HttpClient::destroyInstance();
     eng::AudioEngine::getInstance()->end();
     Global::Destroy();
 }
@@ -24,6 +29,8 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::applicationDidFinishLaunching() {
     SetUpView();
     SetUpScriptEngine();
+    GameSettings::Load();
+    eng::HttpClient::getInstance()->setSettings(GameSettings::Get().Http());
     CCrossPlatform::LoadGameConfig();
     CallLuaFun("launch", LUA_RET_NONE);
     return true;

@@ -6,6 +6,11 @@
 // operations are static (class-level for scripts) and run on the main thread,
 // except ReleaseApk, which runs on its caller's thread. Text arguments may be
 // null (scripts' nil); they reach Java as null strings unless said otherwise.
+//
+// The services of other platforms (distribution-platform accounts,
+// advertising, analytics) do nothing on this one; scripts still find them,
+// with their arguments, in the binding (lua_mobrel_CCrossPlatform.cpp), which
+// binds them to one function that accepts and ignores its arguments.
 class CCrossPlatform {
 public:
     // Registers the script bindings, runs the game configuration script
@@ -15,8 +20,11 @@ public:
     // The loading indicator.
     static void StartLoading(const char* message = "");
     static void StopLoading();
-    // StartLoading under a key; StopIdxLoading closes it only for the current key.
+    // StartLoading under a key (null: ""), which becomes the current key.
     static void StartIdxLoading(const char* key, const char* message);
+    // StopLoading only when key has the current key's length and bytes; the
+    // current key is then "" again. Another key leaves the indicator shown, so a
+    // stale stop from another screen does not close this screen's indicator.
     static void StopIdxLoading(const char* key);
 
     // Dialogs (script screens through Lua, or Java dialogs).
@@ -38,6 +46,7 @@ public:
     static double GetUseableMemory();
     static std::string GetDevicesSoleID();
     static std::string GetDeviceInfo();
+    // 38.
     static int GetEngineVersion();
 
     static void SetNotifications(int id, const char* first, const char* second);
@@ -55,25 +64,38 @@ public:
 
     static bool IsFileExist(const char* path);
     static void CheckUpdate(bool flag = false);
-    // Asks the Java side to start extracting the packaged assets.
+    // Asks the Java side to start extracting the packaged assets; it calls
+    // ReleaseApk on a thread of its own.
     static void CheckReleaseApk();
-    // Extracts "assets/Image/" of the application package into directory.
+    // Extracts "assets/Image/" of the application package (eng::packagePath())
+    // into directory (a '/' is added when it has none): the entry
+    // assets/Image/ui/a.png becomes <directory>/Image/ui/a.png, files already
+    // there are kept. Any thread. Without a package or a directory (null or
+    // "") one log line and nothing else.
     static void ReleaseApk(const char* directory);
     // Tells the Java side that asset extraction progressed.
     static void SetReleasePercent();
 
-    // The text in the engine log and the error log, then the script call stack.
+    // The text in the engine log and the error log (a null text in neither),
+    // then, in every case, the script call stack in the error log.
     static void WriteLuaLog(const char* text);
 
-    // The text cipher under the configured key: the whole cipher bytes (any
-    // length, zero bytes kept); "" when no key is configured.
+    // The text cipher (CDes) under the configured key (GameSettings' DesKey).
+    // DESEncrypt gives every cipher byte: the text padded with zero bytes to a
+    // multiple of 8, ciphered, zero bytes kept, any length ("" for ""). For a
+    // text without zero bytes these are the bytes the earlier form gave where
+    // it did not cut them off at a zero byte or 255 bytes. DESDecipher
+    // deciphers every byte and drops the trailing zero bytes, i.e. the
+    // padding: a text round-trips unless it ends with zero bytes of its own,
+    // which go with the padding. Without a configured key both give "" and
+    // write one log line (never the key or the text).
     static std::string DESEncrypt(const std::string& text);
     static std::string DESDecipher(const std::string& cipher);
 
     // Saved-account passwords in their protected form (see SavedAccounts.h).
     static std::string ProtectPassword(const std::string& password);
 
-    // State that no operation reads on this platform.
+    // State that no operation reads on this platform (a null text stores "").
     static void SetGDeviceName(const char* name);
     static void SetGMac(const char* mac);
     static void SetGIDFA(const char* idfa);
@@ -93,7 +115,7 @@ public:
     static bool HadUpdated();
     static bool IsYDLogin();
 
-    // Distribution-platform accounts, advertising, analytics: accepted and
-    // ignored on this platform.
+    // The 91 platform's login: nothing on this platform (the account object
+    // calls it; scripts find it with the other ignored services).
     static void AccountLogin91Nd();
 };

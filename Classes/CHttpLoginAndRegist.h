@@ -11,11 +11,21 @@ class HttpClient;
 class HttpResponse;
 } // namespace eng
 
+struct ChannelRules;
+
 // Registration, logins and the game-server login against the account server:
 // signed GET requests through the engine's HTTP client, JSON answers, and
 // every outcome reported to the scripts' global functions and the platform
 // facade. One instance at a time (GetLARObj); main thread only. It is the
 // target of its requests' completions, which keep it alive while in flight.
+//
+// Every request that this object signs or builds itself is refused before
+// anything is sent, with one "[qvr]request refused: ..." log line naming the
+// operation and the operation's failure path to the scripts, when the
+// signing key is missing or the signing input or the URL is longer than 511
+// characters. Log lines never show the password or its digest, the signing
+// key, a signing input, a token or the hashcode: URLs are logged with those
+// values left out (AccountQuery.h).
 class CHttpLoginAndRegist : public eng::Layer {
 public:
     enum ActionType { kActionRegist = 0, kActionLogin = 1, kActionGuest = 2 };
@@ -25,7 +35,7 @@ public:
 
     void initAddress();
 
-    // Part 5.1: registration and logins.
+    // Registration and logins against the account server.
     void Regist(const char* user, const char* password);
     void RegistBaiDu(const char* user, const char* passwordDigest);
     void Login(const char* user, const char* password, bool startGame);
@@ -50,7 +60,7 @@ public:
     std::string GetPlatform() const { return m_platform; }
     std::string GetStringMD5(const std::string& text) const;
 
-    // Part 5.2: channel logins, 360, report requests.
+    // Channel logins, the 360 authorization-code flow, report requests.
     void Login91(const char* a1, const char* a2, const char* a3, const char* a4);
     void LoginPP(const char* a1, const char* a2, const char* a3, const char* a4);
     void Loginjy(const char* a1, const char* a2, const char* a3, const char* a4);
@@ -95,7 +105,27 @@ public:
     void TamvoroCanalSaveCompleted(eng::HttpClient* client, eng::HttpResponse* response);
 
 private:
-    CHttpLoginAndRegist();
+    CHttpLoginAndRegist() = default;
+
+    using Completion = void (CHttpLoginAndRegist::*)(eng::HttpClient*, eng::HttpResponse*);
+    void Send(const std::string& url, const char* tag, Completion completion);
+    // The text with every secret this object knows left out, for a log line.
+    std::string ForLog(const std::string& text, const std::vector<std::string>& extra = {}) const;
+    // The URL of a natively signed request, or "" after the refusal was logged.
+    std::string SignedUrl(const char* operation, const std::string& field, const char* form,
+                          std::vector<std::string> values, const std::string& signingValues) const;
+    // url, or "" after the refusal was logged when it is over the limit.
+    std::string BuiltUrl(const char* operation, const std::string& url) const;
+    bool HasSigningKey(const char* operation) const;
+    void ApiLoginCompleted(eng::HttpResponse* response, bool guest);
+    void ChannelLoginCompleted(eng::HttpResponse* response, const ChannelRules& rules);
+    // A channel login's identity: user id, user name ("default" password) and server.
+    void Record(const std::string& uid, const std::string& user, const std::string& server);
+    void SendChannelLogin(const std::string& url);
+    // A 360 request: the account address, form filled with appkey and value.
+    void Send360(const char* operation, const char* form, const std::string& value, const char* tag,
+                 Completion completion, const char* failureKey);
+    void Update360Token(const std::string& token, const std::string& expiresIn);
 
     std::string m_hashcode;
     std::string m_uid;

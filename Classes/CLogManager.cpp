@@ -3,9 +3,29 @@
 #include <cstdarg>
 
 #include "Classes/CLogBaseFun.h"
+#include "engine/app/MessageBox.h"
 #include "engine/base/FormatText.h"
 #include "engine/base/Utf8Cut.h"
 #include "engine/platform/FileUtils.h"
+
+namespace {
+
+// A UTF-8 character is at most this long.
+constexpr size_t kMaxCharacterLength = 4;
+
+// The formatted message, kept to a few bytes beyond kMaxLineLength, so that a
+// cut at the limit can tell whether a character straddles it; false when the
+// format cannot be applied.
+__attribute__((format(printf, 2, 0))) bool FormatMessage(std::string& message, const char* format,
+                                                         va_list args) {
+    char buffer[CLogManager::kMaxLineLength + kMaxCharacterLength];
+    int length = eng::formatText(buffer, sizeof buffer, format, args);
+    if (length < 0) return false;
+    message.assign(buffer, static_cast<size_t>(length));
+    return true;
+}
+
+} // namespace
 
 CLogManager* sLogMan() {
     static CLogManager manager;
@@ -14,14 +34,14 @@ CLogManager* sLogMan() {
 
 void CLogManager::Log(const char* format, ...) {
     if (!format) return;
-    char message[kMaxLineLength + 1];
+    std::string message;
     va_list args;
     va_start(args, format);
-    int length = eng::formatText(message, sizeof message, format, args);
+    bool formatted = FormatMessage(message, format, args);
     va_end(args);
-    if (length < 0) return;
+    if (!formatted) return;
 
-    std::string line = BuildLine(std::string_view(message, static_cast<size_t>(length)));
+    std::string line = BuildLine(message);
     std::string path = LogFilePath();
     if (!CLogBaseFun::wirteLineToFile(line, path) && eng::FileUtils::createDirectory(LogFolder()))
         CLogBaseFun::wirteLineToFile(line, path);
@@ -30,6 +50,18 @@ void CLogManager::Log(const char* format, ...) {
 void CLogManager::LogError(const char*, ...) {}
 
 void CLogManager::LogWarning(const char*, ...) {}
+
+void CLogManager::LogMessagesBox(const char* format, ...) {
+    if (!format) return;
+    std::string message;
+    va_list args;
+    va_start(args, format);
+    bool formatted = FormatMessage(message, format, args);
+    va_end(args);
+    if (!formatted) return;
+    message.resize(eng::utf8CutLength(message, kMaxLineLength));
+    eng::messageBox(message.c_str(), "MB");
+}
 
 void CLogManager::SetTimeStamps(bool on) { m_timeStamps = on; }
 

@@ -24,6 +24,10 @@ public:
     void LogError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Accepted and ignored: nothing is written.
     void LogWarning(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Shows the printf-formatted message (at most kMaxLineLength bytes, cut
+    // before a whole UTF-8 character) in the engine's message box with the
+    // title "MB". A null format shows nothing.
+    void LogMessagesBox(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Turns the local-time stamp of every line on (the default) or off.
     void SetTimeStamps(bool on);

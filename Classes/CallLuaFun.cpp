@@ -21,6 +21,17 @@ void PushText(lua_State* state, const char* text) {
         lua_pushnil(state);
 }
 
+void PushField(lua_State* state, const LuaTableField& field) {
+    if (const std::string* text = std::get_if<std::string>(&field))
+        lua_pushlstring(state, text->data(), text->size());
+    else if (const bool* flag = std::get_if<bool>(&field))
+        lua_pushboolean(state, *flag);
+    else if (const int64_t* number = std::get_if<int64_t>(&field))
+        lua_pushnumber(state, static_cast<lua_Number>(*number));
+    else
+        lua_pushnumber(state, static_cast<lua_Number>(std::get<uint64_t>(field)));
+}
+
 // The truncated integer, wrapped to 32 bits like a C cast of a 64-bit value;
 // values no integer can hold (NaN, huge) give 0 rather than undefined behaviour.
 int32_t NumberToInt32(lua_Number number) {
@@ -246,6 +257,19 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
         lua_pushinteger(state, second);
         eng::LuaEngine::getInstance()->getLuaStack()->pushObject(object, typeName);
         return 3;
+    });
+}
+
+LuaWord CallLuaFunWithTable(std::string name, LuaFunReturnType type, const LuaTableFields& fields) {
+    LogCall(name, "(table)");
+    return CallGlobal(name, type, [&](lua_State* state) {
+        lua_createtable(state, 0, static_cast<int>(fields.size()));
+        for (const auto& [key, field] : fields) {
+            lua_pushlstring(state, key.data(), key.size());
+            PushField(state, field);
+            lua_rawset(state, -3);
+        }
+        return 1;
     });
 }
 

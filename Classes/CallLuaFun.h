@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 // How the result of a called Lua function is read back.
@@ -53,6 +55,16 @@ LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int secon
 // The object is passed as a typed object of the script type typeName.
 LuaWord CallLuaFun(std::string name, LuaFunReturnType type, int first, int second, void* object,
                    const char* typeName);
+
+// One field of a table handed to a script: a text, a boolean or an integer
+// (a Lua number).
+using LuaTableField = std::variant<std::string, bool, int64_t, uint64_t>;
+using LuaTableFields = std::map<std::string, LuaTableField>;
+
+// CallLuaFun with one argument: a new table holding the fields. Logs
+// "[qvr]Call lua fun:<name>(table)"; the fields are never logged (they are
+// a server's answer and may carry a hashcode or a token).
+LuaWord CallLuaFunWithTable(std::string name, LuaFunReturnType type, const LuaTableFields& fields);
 
 // What CallLuaFunUnlogged reports back.
 struct LuaCallOutcome {

@@ -189,6 +189,10 @@ std::string JH_Urlencode(const char* text) {
                                  text);
 }
 
+std::string JH_GetSavedAccountKey() {
+    return CallJava<std::string>(kBaseFun, "GetSavedAccountKey", "()Ljava/lang/String;");
+}
+
 void JH_OpenInputDialog(int first, int second, const char* text, const char* hint) {
     CallJava<void>(kDialog, "OpenInputDialog", "(IILjava/lang/String;Ljava/lang/String;)V", first,
                    second, text, hint);

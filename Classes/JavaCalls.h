@@ -52,6 +52,9 @@ bool JH_Is_Share_Authorized(int platform);
 // BaseFun: file and URL helpers.
 void JH_CopyFile(const char* sourcePath, const char* targetPath, bool flag);
 std::string JH_Urlencode(const char* text);
+// The device's saved-account key: base64 of 32 bytes; "" when the Java side
+// has none. Never log it.
+std::string JH_GetSavedAccountKey();
 
 // CGameDialog: dialogs and the loading indicator.
 void JH_OpenInputDialog(int first, int second, const char* text, const char* hint);

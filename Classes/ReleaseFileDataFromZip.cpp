@@ -12,7 +12,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/PackagePath.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -34,11 +35,17 @@ bool LeavesTargetDirectory(const std::string& relative) {
     }
 }
 
+// The extraction runs on whichever thread the Java side calls it from, but
+// the event dispatcher and its listeners belong to the main thread: the event
+// is raised there, through the scheduler's thread-safe queue.
 void ReportPercent(unsigned long long index, unsigned long long count, int& last) {
     int percent = static_cast<int>(index * 100 / count);
     if (percent == last) return;
     last = percent;
-    eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("set_release_percent");
+    eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([] {
+        eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            "set_release_percent");
+    });
 }
 
 // The whole current entry, checked against its CRC; false when it cannot be read.
@@ -126,15 +133,17 @@ void ReleaseEntries(unzFile zip, const char* prefix, const char* destDir) {
 } // namespace
 
 void releaseFileDataFromZip(const char* prefix, const char* destDir) {
-    releaseFileDataFromZip(eng::UserDefault::getInstance()->getStringForKey(kPackagePathSetting),
-                           prefix, destDir);
+    releaseFileDataFromZip(eng::packagePath(), prefix, destDir);
 }
 
 void releaseFileDataFromZip(const std::string& packagePath, const char* prefix,
                             const char* destDir) {
     if (!prefix || !destDir) return;
     unzFile zip = unzOpen64(packagePath.c_str());
-    if (!zip) return;
+    if (!zip) {
+        eng::log("releaseFileDataFromZip: cannot open the package '%s'", packagePath.c_str());
+        return;
+    }
     ReleaseEntries(zip, prefix, destDir);
     unzClose(zip);
 }

@@ -932,6 +932,21 @@ function eng.Animate:create(arg1) end
 ---@return userdata
 function eng.Animate:getAnimation() end
 
+eng.HttpClient = {}
+--- GET url, then fn(status, body, error)
+---@param arg1 string
+---@param arg2 function
+---@param arg3 table
+---@overload fun(arg1: string, arg2: function)
+function eng.HttpClient.get(arg1, arg2, arg3) end
+--- POST body (bytes) to url, then fn(status, body, error)
+---@param arg1 string
+---@param arg2 string
+---@param arg3 function
+---@param arg4 table
+---@overload fun(arg1: string, arg2: string, arg3: function)
+function eng.HttpClient.post(arg1, arg2, arg3, arg4) end
+
 ---@class CSpriteBaseFun : Singleton<CSpriteBaseFun>
 CSpriteBaseFun = {}
 --- a new instance (collected by the garbage collector)
@@ -964,6 +979,164 @@ function CSpriteBaseFun:Lua_u2a(arg1) end
 ---@param arg1 string
 ---@return string
 function CSpriteBaseFun:Lua_u2g(arg1) end
+
+---@class CHttpLoginAndRegist : eng.Layer
+CHttpLoginAndRegist = {}
+--- the one instance, created on first use
+---@return userdata
+function CHttpLoginAndRegist:GetLARObj() end
+--- drop the instance (requests in flight keep it until answered)
+function CHttpLoginAndRegist:ReleaseLARObj() end
+--- the one instance, as GetLARObj
+---@return userdata
+function CHttpLoginAndRegist:new() end
+--- compose the request addresses from G_GetConfig; call before logins
+function CHttpLoginAndRegist:initAddress() end
+--- register user with the MD5 of password
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:Regist(arg1, arg2) end
+--- register user with a password digest sent as given
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:RegistBaiDu(arg1, arg2) end
+--- log user in with the MD5 of password; startGame: then log in to the current game server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 boolean
+function CHttpLoginAndRegist:Login(arg1, arg2, arg3) end
+--- Login with a password digest sent as given
+---@param arg1 string
+---@param arg2 string
+---@param arg3 boolean
+function CHttpLoginAndRegist:LoginMD5(arg1, arg2, arg3) end
+--- guest login with a password digest sent as given
+---@param arg1 string
+---@param arg2 string
+---@param arg3 boolean
+function CHttpLoginAndRegist:LoginGuestMD5(arg1, arg2, arg3) end
+--- ask for a free user name; the registration dialog opens with it
+function CHttpLoginAndRegist:GetAvailableUserName() end
+--- signed login to the named game server
+---@param arg1 string
+function CHttpLoginAndRegist:LoginGameServer(arg1) end
+--- game-server login of the publisher's API with uid and access token
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:TamvoroApiLoginGameServer(arg1, arg2) end
+--- set the user name and password kept
+---@param arg1 string
+---@param arg2 string
+function CHttpLoginAndRegist:SetUserAndPwd(arg1, arg2) end
+--- forget user name and password
+function CHttpLoginAndRegist:ResetUserAndPwd() end
+--- whether a successful login goes on to the game server
+---@param arg1 boolean
+function CHttpLoginAndRegist:SetStartGameBtnClick(arg1) end
+--- whether a successful login goes on to the game server
+---@return boolean
+function CHttpLoginAndRegist:GetStartGameBtnClick() end
+--- the account hashcode of the last answer
+---@return string
+function CHttpLoginAndRegist:GetHashCode() end
+--- the user id
+---@return string
+function CHttpLoginAndRegist:GetUID() end
+--- the guest value of the last API answer
+---@return string
+function CHttpLoginAndRegist:GetGuest() end
+--- the bound user name of the last API guest answer
+---@return string
+function CHttpLoginAndRegist:GetBind() end
+--- the user name
+---@return string
+function CHttpLoginAndRegist:GetUserName() end
+--- the password digest last sent; empty when passwords are not saved
+---@return string
+function CHttpLoginAndRegist:GetPassword() end
+--- the platform of the last answer
+---@return string
+function CHttpLoginAndRegist:GetPlatform() end
+--- the MD5 of text as 32 lower-case hex digits
+---@param arg1 string
+---@return string
+function CHttpLoginAndRegist:GetStringMD5(arg1) end
+--- 91 login: user id, user name, session id, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:Login91(arg1, arg2, arg3, arg4) end
+--- PP login: (unused), user id, token, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginPP(arg1, arg2, arg3, arg4) end
+--- JY login: user id, user name, session id, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:Loginjy(arg1, arg2, arg3, arg4) end
+--- YD login: user id, user name, user token, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginYD(arg1, arg2, arg3, arg4) end
+--- TBT login: user id, user name, token, server
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginTBT(arg1, arg2, arg3, arg4) end
+--- channel login through G_GetLoginURL: user id, user name, token, account name
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+function CHttpLoginAndRegist:LoginCommon(arg1, arg2, arg3, arg4) end
+--- channel login through G_GetLoginURL_EX with at least four texts (an array)
+---@param arg1 string[]
+function CHttpLoginAndRegist:LoginCommonEx(arg1) end
+--- ask for the 360 token with an authorization code (none: the stored live one)
+---@param arg1 string
+---@overload fun()
+function CHttpLoginAndRegist:Get360AccessToken(arg1) end
+--- ask for the 360 user of an access token
+---@param arg1 string
+function CHttpLoginAndRegist:Get360UserInfo(arg1) end
+--- refresh the 360 access token
+function CHttpLoginAndRegist:Change360AToken() end
+--- the 360 token; when it is overdue: "", a refresh, then the named function
+---@param arg1 string
+---@return string
+function CHttpLoginAndRegist:Get360AccessTokenByLua(arg1) end
+--- true from 100 seconds before the token's expiry
+---@return boolean
+function CHttpLoginAndRegist:Is360TokenOverdue() end
+--- true while the 360 authorization code lives (30 s)
+---@return boolean
+function CHttpLoginAndRegist:Logined360() end
+--- the completion of the 360 token request (nil, nil: nothing happens)
+---@param arg1 userdata
+---@param arg2 userdata
+function CHttpLoginAndRegist:Request360AccessTokenCompleted(arg1, arg2) end
+--- the completion of the 360 user request (nil, nil: nothing happens)
+---@param arg1 userdata
+---@param arg2 userdata
+function CHttpLoginAndRegist:Request360UserInfoComplete(arg1, arg2) end
+--- the completion of the 360 refresh (nil, nil: nothing happens)
+---@param arg1 userdata
+---@param arg2 userdata
+function CHttpLoginAndRegist:RequestChange360Token(arg1, arg2) end
+--- send the guest bind report G_getTamvoroGuestBind composes
+function CHttpLoginAndRegist:TamvoroGuestBind() end
+--- send the report G_getIosParameterAndSend composes
+function CHttpLoginAndRegist:RequestJFQinfo() end
+--- send the report G_getTamvoroCanalAndSend composes
+function CHttpLoginAndRegist:TamvoroCanalSave() end
 
 ---@class CMsg : eng.Ref
 CMsg = {}
@@ -1074,6 +1247,396 @@ function sBaseFun:atou(arg1) end
 --- write the text to the engine log
 ---@param arg1 string
 function sBaseFun:LuaLog(arg1) end
+
+---@class CCrossPlatform
+CCrossPlatform = {}
+--- register the bindings and run publicscript/gameconfig again (the start-up step)
+function CCrossPlatform:LoadGameConfig() end
+--- show the loading indicator with the message (default "")
+---@param arg1 string?
+---@overload fun()
+function CCrossPlatform:StartLoading(arg1) end
+--- hide the loading indicator
+function CCrossPlatform:StopLoading() end
+--- show the loading indicator under key, which becomes the current key
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:StartIdxLoading(arg1, arg2) end
+--- hide the indicator only when key is the current key; another key leaves it shown
+---@param arg1 string?
+function CCrossPlatform:StopIdxLoading(arg1) end
+--- calls Create_Login_Layer(name, password)
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:OpenLoginDialog(arg1, arg2) end
+--- calls Create_Login_Layer(name, password, "true")
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:OpenRegistDialog(arg1, arg2) end
+--- calls g_set_process_finish(), then msg_confirm_dialog_regist_and_login(message)
+---@param arg1 string?
+function CCrossPlatform:OpenLoginMsgDlg(arg1) end
+--- calls g_set_process_finish(), then msg_confirm_dialog(message)
+---@param arg1 string?
+function CCrossPlatform:OpenRegistMsgDlg(arg1) end
+--- the Java input dialog (two integers, a text, a hint; no hint or nil: "请输入"); the answer comes to input_callback_function
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 string?
+---@param arg4 string?
+---@overload fun(arg1: integer, arg2: integer, arg3: string?)
+function CCrossPlatform:OpenInputDialog(arg1, arg2, arg3, arg4) end
+--- G_Is91Platform()
+---@return boolean
+function CCrossPlatform:Is91OpenPlatform() end
+--- G_IsAPPStorePlatform()
+---@return boolean
+function CCrossPlatform:IsAppStoreOpenPlatform() end
+--- the 91 platform's login
+function CCrossPlatform:AccountLogin91() end
+--- the 91 platform's user centre
+function CCrossPlatform:Open91Center() end
+--- the 91 platform's forum
+function CCrossPlatform:Open91BBS() end
+--- memory in use, MB
+---@return number
+function CCrossPlatform:GetUsedMemory() end
+--- memory still available, MB
+---@return number
+function CCrossPlatform:GetUseableMemory() end
+--- the device identifier
+---@return string
+function CCrossPlatform:GetDevicesSoleID() end
+--- a description of the device
+---@return string
+function CCrossPlatform:GetDeviceInfo() end
+--- 38
+---@return integer
+function CCrossPlatform:GetEngineVersion() end
+--- a local notification (id and two texts, as the Java side reads them)
+---@param arg1 integer
+---@param arg2 string?
+---@param arg3 string?
+function CCrossPlatform:SetNotifications(arg1, arg2, arg3) end
+--- cancel the notification id
+---@param arg1 integer
+function CCrossPlatform:CancelNotifications(arg1) end
+--- clear every notification
+function CCrossPlatform:ClearIconBadegNumber() end
+--- Sina Weibo authorisation
+function CCrossPlatform:AuthorizeSinaWeibo() end
+--- Sina authorisation (with a log line)
+function CCrossPlatform:AuthSinaWeibo() end
+--- post a Sina Weibo status
+---@param arg1 string?
+function CCrossPlatform:UpdateWeiboString(arg1) end
+--- post a Sina Weibo status with a picture (its path)
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:UpdateWeiboStrAndPic(arg1, arg2) end
+--- start sharing
+function CCrossPlatform:InitShareSDK() end
+--- stop sharing
+function CCrossPlatform:StopShareSDK() end
+--- share to the platform number (four texts)
+---@param arg1 integer
+---@param arg2 string?
+---@param arg3 string?
+---@param arg4 string?
+---@param arg5 string?
+function CCrossPlatform:Share_Content_To_Platform(arg1, arg2, arg3, arg4, arg5) end
+--- whether the Java side finds the file (relative: in the writable directory)
+---@param arg1 string?
+---@return boolean
+function CCrossPlatform:IsFileExist(arg1) end
+--- ask the Java side to check for a new version (flag, default false)
+---@param arg1 boolean
+---@overload fun()
+function CCrossPlatform:CheckUpdate(arg1) end
+--- ask the Java side to extract the packaged images (in the background, into its directory: the writable one on the desktop)
+function CCrossPlatform:CheckReleaseApk() end
+--- extract the package's assets/Image/ into the directory now (files already there are kept)
+---@param arg1 string?
+function CCrossPlatform:ReleaseApk(arg1) end
+--- tell the Java side that the extraction progressed
+function CCrossPlatform:SetReleasePercent() end
+--- the text to the engine log and error.log (nil: neither), then the call stack to error.log
+---@param arg1 string?
+function CCrossPlatform:WriteLuaLog(arg1) end
+--- every cipher byte of the text (zero-padded to 8-byte blocks, zero bytes kept, any length) under the configured key; "" without one
+---@param arg1 string
+---@return string
+function CCrossPlatform:DESEncrypt(arg1) end
+--- the deciphered text without the trailing zero bytes (the padding, and any the text itself ended with); "" without a key
+---@param arg1 string
+---@return string
+function CCrossPlatform:DESDecipher(arg1) end
+--- the form a saved account's password is stored in ("password_<n>"): encrypted under this device's key; "" when the device has no key
+---@param arg1 string
+---@return string
+function CCrossPlatform:ProtectPassword(arg1) end
+--- stored only
+---@param arg1 string?
+function CCrossPlatform:SetGDeviceName(arg1) end
+--- stored only
+---@param arg1 string?
+function CCrossPlatform:SetGMac(arg1) end
+--- stored only
+---@param arg1 string?
+function CCrossPlatform:SetGIDFA(arg1) end
+--- stored only
+---@param arg1 string?
+function CCrossPlatform:SetGIDFV(arg1) end
+--- stored only
+---@param arg1 string?
+function CCrossPlatform:SetGNotitoken(arg1) end
+--- stored only
+---@param arg1 number
+function CCrossPlatform:SetGIosVersion(arg1) end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetGDeviceName() end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetGMac() end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetGIDFA() end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetGIDFV() end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetGNotitoken() end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetPackageName() end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetLocation_city() end
+--- "" on this platform
+---@return string
+function CCrossPlatform:GetMemoryInfo() end
+--- 0 on this platform
+---@return number
+function CCrossPlatform:GetGIosVersion() end
+--- false on this platform
+---@return boolean
+function CCrossPlatform:HadUpdated() end
+--- false on this platform
+---@return boolean
+function CCrossPlatform:IsYDLogin() end
+--- 91 login; nothing on this platform
+function CCrossPlatform:AccountLogin91Nd() end
+--- 91 SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinit91() end
+--- 91 account management; nothing on this platform
+function CCrossPlatform:AccountMan91() end
+--- PP SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinitPP() end
+--- PP login; nothing on this platform
+function CCrossPlatform:AccountLoginPP() end
+--- PP user centre; nothing on this platform
+function CCrossPlatform:OpenPPCenter() end
+--- iTools SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinitiTools() end
+--- iTools login; nothing on this platform
+function CCrossPlatform:AccountLoginiTools() end
+--- iTools user centre; nothing on this platform
+function CCrossPlatform:OpeniToolsCenter() end
+--- iTools logout; nothing on this platform
+function CCrossPlatform:LogoutiTools() end
+--- XY SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinitXY() end
+--- XY login; nothing on this platform
+function CCrossPlatform:AccountLoginXY() end
+--- XY user centre; nothing on this platform
+function CCrossPlatform:OpenXYCenter() end
+--- XY logout; nothing on this platform
+function CCrossPlatform:LogoutXY() end
+--- KuaiYong SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinitKuaiYong() end
+--- KuaiYong login; nothing on this platform
+function CCrossPlatform:AccountLoginKuaiYong() end
+--- KuaiYong user centre; nothing on this platform
+function CCrossPlatform:OpenKuaiYongCenter() end
+--- KuaiYong logout; nothing on this platform
+function CCrossPlatform:LogoutKuaiYong() end
+--- JY login; nothing on this platform
+function CCrossPlatform:AccountLoginJY() end
+--- JY account management; nothing on this platform
+function CCrossPlatform:AccountManJY() end
+--- JY user centre; nothing on this platform
+function CCrossPlatform:OpenJYCenter() end
+--- KAKAO login; nothing on this platform
+function CCrossPlatform:AccountLoginKAKAO() end
+--- KAKAO logout; nothing on this platform
+function CCrossPlatform:LogoutKAKAO() end
+--- AS SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinitAS() end
+--- AS login; nothing on this platform
+function CCrossPlatform:LoginAS() end
+--- AS logout; nothing on this platform
+function CCrossPlatform:LogoutAS() end
+--- AS user centre; nothing on this platform
+function CCrossPlatform:UserCenterAS() end
+--- YD login; nothing on this platform
+function CCrossPlatform:AccountLoginYD() end
+--- YD user centre; nothing on this platform
+function CCrossPlatform:OpenYDCenter() end
+--- TBT SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinitTBT() end
+--- TBT login; nothing on this platform
+function CCrossPlatform:AccountLoginTBT() end
+--- TBT user centre; nothing on this platform
+function CCrossPlatform:OpenTBTUserCenter() end
+--- TBT logout; nothing on this platform
+function CCrossPlatform:LogoutTBT() end
+--- BoRui SDK start-up; nothing on this platform
+function CCrossPlatform:SDKinitBoRui() end
+--- BoRui login; nothing on this platform
+function CCrossPlatform:AccountLoginBoRui() end
+--- BoRui logout; nothing on this platform
+function CCrossPlatform:LogoutBoRui() end
+--- BoRui user centre; nothing on this platform
+function CCrossPlatform:OpenBoRuiCenter() end
+--- forget a platform login; nothing on this platform
+function CCrossPlatform:ResetPlatformLoginInfo() end
+--- a platform greeting; nothing on this platform
+function CCrossPlatform:ShowHello() end
+--- a full-screen advertisement; nothing on this platform
+function CCrossPlatform:ShowWinAD() end
+--- a banner advertisement; nothing on this platform
+function CCrossPlatform:ShowBannerAD() end
+--- the feedback form; nothing on this platform
+function CCrossPlatform:OpenUserFeedBack() end
+--- close the web page; nothing on this platform
+function CCrossPlatform:CloaseWebPage() end
+--- leave the application; nothing on this platform
+function CCrossPlatform:CloseApp() end
+--- clear the notifications; nothing on this platform
+function CCrossPlatform:ClearAllNotifi() end
+--- the Sina Weibo user; nothing on this platform
+function CCrossPlatform:SetSinaWeiBoUser() end
+--- drop the Sina Weibo authorisation; nothing on this platform
+function CCrossPlatform:CancelAuthSinaWeiBo() end
+--- analytics: a session starts; nothing on this platform
+function CCrossPlatform:YM_startSession() end
+--- 91 tool bar (flag); nothing on this platform
+---@param arg1 boolean
+function CCrossPlatform:ShowToolBar(arg1) end
+--- iTools tool bar (flag); nothing on this platform
+---@param arg1 boolean
+function CCrossPlatform:ShowiToolsToolBar(arg1) end
+--- XY tool bar (flag); nothing on this platform
+---@param arg1 boolean
+function CCrossPlatform:ShowXYToolBar(arg1) end
+--- TBT forum (flag); nothing on this platform
+---@param arg1 boolean
+function CCrossPlatform:OpenTBTBBS(arg1) end
+--- open the address; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:OpenUrl(arg1) end
+--- a memory check; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:CheckMemory(arg1) end
+--- ask for the location; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:RequestLocation(arg1) end
+--- rate the application; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:ScoreWp8(arg1) end
+--- analytics: the player's level; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:YM_setUserLevelId(arg1) end
+--- analytics: a level starts; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:YM_startLevel(arg1) end
+--- analytics: a level is done; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:YM_finishLevel(arg1) end
+--- analytics: a level failed; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:YM_failLevel(arg1) end
+--- analytics: a page opens; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:YM_beginLogPageView(arg1) end
+--- analytics: a page closes; nothing on this platform
+---@param arg1 string?
+function CCrossPlatform:YM_endLogPageView(arg1) end
+--- the chosen server for the platform; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:SetServerInfo(arg1, arg2) end
+--- the chosen role for the platform; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:SetRoleInfo(arg1, arg2) end
+--- analytics: start (key, channel); nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:YM_OnStart(arg1, arg2) end
+--- analytics: an event; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:YM_event(arg1, arg2) end
+--- analytics: an event begins; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:YM_beginEvent(arg1, arg2) end
+--- analytics: an event ends; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:YM_endEvent(arg1, arg2) end
+--- analytics: an event ends; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+function CCrossPlatform:YM_endEvent_dectionary(arg1, arg2) end
+--- analytics: the sending interval; nothing on this platform
+---@param arg1 number
+function CCrossPlatform:YM_setLogSendInterval(arg1) end
+--- analytics: a page and its time; nothing on this platform
+---@param arg1 string?
+---@param arg2 integer
+function CCrossPlatform:YM_logPageView(arg1, arg2) end
+--- a web page (address, x, y, width, height); nothing on this platform
+---@param arg1 string?
+---@param arg2 number
+---@param arg3 number
+---@param arg4 number
+---@param arg5 number
+function CCrossPlatform:OpenWebPage(arg1, arg2, arg3, arg4, arg5) end
+--- analytics: an event with up to six values; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+---@param arg3 string?
+---@param arg4 string?
+---@param arg5 string?
+---@param arg6 string?
+---@param arg7 string?
+---@overload fun(arg1: string?)
+---@overload fun(arg1: string?, arg2: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?, arg5: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?, arg5: string?, arg6: string?)
+function CCrossPlatform:YM_event_dectionary(arg1, arg2, arg3, arg4, arg5, arg6, arg7) end
+--- analytics: an event begins, with up to six values; nothing on this platform
+---@param arg1 string?
+---@param arg2 string?
+---@param arg3 string?
+---@param arg4 string?
+---@param arg5 string?
+---@param arg6 string?
+---@param arg7 string?
+---@param arg8 string?
+---@overload fun(arg1: string?, arg2: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?, arg5: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?, arg5: string?, arg6: string?)
+---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?, arg5: string?, arg6: string?, arg7: string?)
+function CCrossPlatform:YM_beginEvent_dectionary(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
 
 ---@class sNetWork
 sNetWork = {}

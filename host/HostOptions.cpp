@@ -6,7 +6,8 @@
 
 const char kHostUsage[] =
     "usage: mobrel-run [--frames N] [--dt SECONDS] [--size WxH] [--screenshot FILE]\n"
-    "                  [--writable DIR] [--strict] [--check-args] SCRIPT_ROOT\n"
+    "                  [--writable DIR] [--package FILE] [--strict] [--check-args]\n"
+    "                  SCRIPT_ROOT\n"
     "\n"
     "Boots libmobrel as the activity does, with SCRIPT_ROOT as the first search\n"
     "path, and runs frames until N frames have run or a script calls host.quit.\n"
@@ -23,6 +24,9 @@ const char kHostUsage[] =
     "  --screenshot FILE save the last frame as a PNG file at exit\n"
     "  --writable DIR    the writable directory (default: $XDG_DATA_HOME/mobrel\n"
     "                    or ~/.local/share/mobrel), created if missing\n"
+    "  --package FILE    a zip that stands in for the application package (the\n"
+    "                    APK of a device): the packaged images are extracted\n"
+    "                    from its assets/Image/ (default: no package)\n"
     "  --strict          a script error (a failed load, launch, scheduled function,\n"
     "                    callback or call from the native side) makes the exit\n"
     "                    status 3; the frames go on all the same\n"
@@ -32,7 +36,7 @@ const char kHostUsage[] =
     "\n"
     "Exit status: the status given to host.quit (0 without one); 3 after a\n"
     "script error under --strict, unless host.quit gave another non-zero status;\n"
-    "2 for a bad option, a missing script root or game config, or no JVM.\n";
+    "2 for a bad option, a missing script root, game config or package, or no JVM.\n";
 
 namespace {
 
@@ -115,6 +119,10 @@ std::string ParseHostOptions(int argc, char** argv, HostOptions& options) {
             const char* value = OptionValue(argc, argv, i, "--writable");
             if (!value || !*value) return "--writable needs a directory";
             options.writableDir = value;
+        } else if (IsOption(argument, "--package")) {
+            const char* value = OptionValue(argc, argv, i, "--package");
+            if (!value || !*value) return "--package needs a file name";
+            options.packagePath = value;
         } else if (argument[0] == '-' && argument[1] != '\0') {
             return std::string("unknown option '") + argument + "'";
         } else if (!options.scriptRoot.empty()) {

@@ -13,6 +13,7 @@ struct HostOptions {
     int frameWidth = 960;    // pixels of the frame (the GL surface)
     int frameHeight = 640;
     std::string screenshotPath; // the last frame is saved here at exit; empty: none
+    std::string packagePath;    // the zip standing in for the application package; empty: none
     bool help = false;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/jni/JniHelper.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/PackagePath.h"
 #include "engine/scene/Director.h"
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
@@ -57,6 +58,11 @@ std::string SetUpFiles(const HostOptions& options) {
     if (!options.writableDir.empty()) files->setWritablePath(options.writableDir);
     std::string writable = files->getWritablePath();
     if (!IsDirectory(writable)) return "cannot create the writable directory '" + writable + "'";
+    if (!options.packagePath.empty()) {
+        if (!IsFile(options.packagePath))
+            return "--package: '" + options.packagePath + "' is not a file";
+        eng::setPackagePath(options.packagePath);
+    }
     return "";
 }
 

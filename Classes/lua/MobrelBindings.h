@@ -14,8 +14,10 @@ template <typename T> eng::ClassBinding<T> mobrelClass(const char* globalName) {
 }
 
 const eng::BindingClass& CSpriteBaseFunBinding();
+const eng::BindingClass& CHttpLoginAndRegistBinding();
 const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
+const eng::BindingClass& CCrossPlatformBinding();
 const eng::BindingClass& sNetWorkBinding();
 const eng::BindingClass& CFileIoFunBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).

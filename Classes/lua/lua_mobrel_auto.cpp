@@ -4,8 +4,9 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CMsgBinding(),       &sBaseFunBinding(),
-        &sNetWorkBinding(),       &CFileIoFunBinding(),
+        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(), &CMsgBinding(),
+        &sBaseFunBinding(),       &CCrossPlatformBinding(),      &sNetWorkBinding(),
+        &CFileIoFunBinding(),
     };
     return classes;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace eng {
 
 class HttpRequest;
+struct HttpTransferResult;
 
 // Limits and trust of the client; each applies to requests sent after it was set.
 struct HttpClientSettings {
@@ -21,12 +24,15 @@ struct HttpClientSettings {
 };
 
 // The engine's asynchronous HTTP client: libcurl's multi interface on one
-// worker thread, any number of requests in flight. send() may be called from
-// the main thread at any time; each request's completion runs on the main
-// thread, through the director's scheduler, in a frame after its transfer
-// ended (never inside send()). Requests still in flight when the client is
-// destroyed are abandoned: their completions do not run, their targets are
-// released.
+// worker thread, any number of requests in flight. HTTP and HTTPS only;
+// redirects are not followed (a 3xx is an answer like any other, and fails).
+// Main thread only, like the director: send() may be called at any time;
+// each request's completion runs on the main thread, through the director's
+// scheduler, in a frame after its transfer ended (never inside send()).
+// Requests still in flight when the client is destroyed are abandoned: their
+// completions do not run, their targets are released. The same holds when
+// the director ends with requests in flight (the director drops its
+// scheduled work), so nothing of one director's life reaches the next.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -35,18 +41,41 @@ public:
     // Queues the request (retained until its completion ran).
     void send(HttpRequest* request);
 
-    void setSettings(const HttpClientSettings& settings);
-    HttpClientSettings getSettings() const;
+    void setSettings(const HttpClientSettings& settings) { m_settings = settings; }
+    HttpClientSettings getSettings() const { return m_settings; }
+
+    // Requests sent whose completion has not run yet.
+    size_t getInFlightCount() const { return m_inFlight.size(); }
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
 private:
+    class Worker;
+    class Delivery;
+
     HttpClient();
     ~HttpClient();
 
-    class Worker;
+    // Completes the request of one finished transfer (none: it was
+    // abandoned). The completion may destroy the client, so nothing here
+    // touches it after the call.
+    void deliver(HttpTransferResult result);
+    // The frames' delivery keeps going while requests are in flight.
+    void ensureDelivery();
+    // The director ended with the delivery still queued.
+    void abandonInFlight();
+
     Worker* m_worker;
+    HttpClientSettings m_settings;
+    uint64_t m_lastId = 0;
+    std::unordered_map<uint64_t, HttpRequest*> m_inFlight;
+    // The delivery queued in the scheduler, if any (owned by the scheduler).
+    Delivery* m_delivery = nullptr;
+    // While completions run, the requests they send go to the worker in one
+    // wake-up after the last of them.
+    bool m_holdingWake = false;
+    bool m_heldJobs = false;
 };
 
 } // namespace eng

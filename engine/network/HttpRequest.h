@@ -45,8 +45,12 @@ public:
     void setResponseCallback(Ref* target, SEL_HttpResponse selector);
     // The completion as a function; replaces a target form set before.
     void setResponseCallback(HttpResponseCallback callback);
-    // Runs the completion set (none: nothing) and releases the target.
+    // Runs the completion set (none: nothing) and releases the target; the
+    // completion runs at most once.
     void complete(HttpClient* client, HttpResponse* response);
+    // Forgets the completion without running it and releases the target: the
+    // client abandons a request it will never complete.
+    void dropCompletion();
 
     ~HttpRequest() override;
 

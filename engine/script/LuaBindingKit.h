@@ -279,6 +279,23 @@ template <typename T> int deleteCollector(lua_State* state) {
     return 0;
 }
 
+// A parameter as scripts pass it to a nilTexts function: a text may be nil.
+template <typename T> struct NilTextParameter {
+    using Type = T;
+    static T unwrap(T value) { return value; }
+};
+template <> struct NilTextParameter<const char*> {
+    using Type = TextOrNil;
+    static const char* unwrap(TextOrNil value) { return value.text; }
+};
+
+template <auto Function, typename Signature = decltype(Function)> struct NilTexts;
+template <auto Function, typename R, typename... A> struct NilTexts<Function, R (*)(A...)> {
+    static R call(typename NilTextParameter<A>::Type... arguments) {
+        return Function(NilTextParameter<A>::unwrap(arguments)...);
+    }
+};
+
 // What ClassBinding and ModuleBinding share: the description being built.
 template <typename Builder> class BindingBuilder {
 public:
@@ -327,6 +344,12 @@ protected:
 };
 
 } // namespace binding_detail
+
+// The plain or static Function with its const char* parameters taking a
+// script's nil as a null text (instead of skipping the call), for the
+// functions whose null text means something:
+//   .function<eng::nilTexts<&CCrossPlatform::WriteLuaLog>>("WriteLuaLog", "...")
+template <auto Function> constexpr auto nilTexts = &binding_detail::NilTexts<Function>::call;
 
 // The description of a bound native class T.
 template <typename T> class ClassBinding : public binding_detail::BindingBuilder<ClassBinding<T>> {

@@ -12,6 +12,7 @@
 #include "engine/script/LuaBindingKit.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineClasses.h"
+#include "engine/script/LuaHttpBindings.h"
 #include "engine/script/LuaSceneBindings.h"
 #include "engine/script/LuaStack.h"
 
@@ -147,7 +148,8 @@ int scriptAssert(lua_State* state) {
 const std::vector<const BindingClass*>& engineBindingClasses() {
     static const std::vector<const BindingClass*> classes = [] {
         std::vector<const BindingClass*> all = {&engineModule(), &refClass(), &userDefaultModule()};
-        for (const auto* group : {&sceneBindingClasses(), &actionBindingClasses()})
+        for (const auto* group :
+             {&sceneBindingClasses(), &actionBindingClasses(), &httpBindingClasses()})
             all.insert(all.end(), group->begin(), group->end());
         return all;
     }();

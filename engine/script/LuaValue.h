@@ -7,7 +7,9 @@
 //   enumerations          their number
 //   float, double         number
 //   bool                  boolean (nil reads as false)
-//   const char*, string   string (a number converts to its text)
+//   const char*, string   string (a number converts to its text); a string
+//                         keeps its zero bytes
+//   TextOrNil             string, or nil for a null text
 //   T* of a bound class   an object of T's script type, or nil for null
 //   Vec2, Size, Rect      table {x, y}, {width, height}, {x, y, width, height}
 //   Color3B, Color4B      table {r, g, b} and {r, g, b, a}, 0 to 255
@@ -109,6 +111,25 @@ template <> struct LuaValue<const char*> {
             lua_pushnil(state);
     }
     static const char* luaName() { return "string"; }
+};
+
+// A text parameter that scripts may leave nil: the native function then gets
+// null, for the functions whose null text means something (a default, or
+// "nothing to write").
+struct TextOrNil {
+    const char* text = nullptr;
+};
+
+template <> struct LuaValue<TextOrNil> {
+    using Stored = TextOrNil;
+    static bool read(lua_State* state, int index, Stored& out) {
+        if (lua_isnil(state, index)) {
+            out.text = nullptr;
+            return true;
+        }
+        return LuaValue<const char*>::read(state, index, out.text);
+    }
+    static const char* luaName() { return "string?"; }
 };
 
 template <> struct LuaValue<std::string> {

@@ -277,6 +277,8 @@ const JavaCallCase kJavaCalls[] = {
      ""},
     {"JH_Urlencode", "BaseFun.GetUrlencode(Ljava/lang/String;)Ljava/lang/String;", "\"a b\"",
      ReturnsText(u"a+b"), [] { return JH_Urlencode("a b"); }, "a+b"},
+    {"JH_GetSavedAccountKey", "BaseFun.GetSavedAccountKey()Ljava/lang/String;", "",
+     ReturnsText(u"a2V5"), [] { return JH_GetSavedAccountKey(); }, "a2V5"},
     {"JH_OpenInputDialog",
      "CGameDialog.OpenInputDialog(IILjava/lang/String;Ljava/lang/String;)V",
      "1 -2 \"text\" \"hint\"",

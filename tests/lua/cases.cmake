@@ -116,3 +116,11 @@ mobrel_add_lua_test(bad_frame_size ROOT ${CASES}/minimal ARGS --size 0x10 STATUS
   EXPECT "mobrel-run: --size needs WIDTHxHEIGHT")
 mobrel_add_lua_test(scene_bindings ROOT ${CASES}/scene_bindings ARGS --dt 0.1 --size 96x64 --frames 20 --check-args
   EXPECT "scene bindings ok" ABSENT "FAIL" "error running function" "not called")
+# The platform facade, with the demo's package standing in for the APK.
+mobrel_add_lua_test(cross_platform ROOT ${CASES}/cross_platform
+  ARGS --frames 1 --package ${MOBREL_DEMO_PACKAGE}
+  EXPECT "[qvr] DESEncrypt: no DES key is configured" "cross platform ok"
+         "dialog: input 1 2 \"name\", hint \"请输入\"" "loading: shown \"wait\"" "loading: hidden"
+  ABSENT "FAIL")
+mobrel_add_lua_test(missing_package ROOT ${CASES}/minimal ARGS --package /nonexistent/game.zip
+  STATUS 2 EXPECT "mobrel-run: --package: '/nonexistent/game.zip' is not a file")

@@ -3,6 +3,7 @@
 function launch()
     print("[demo] launch: the engine is up and the scripts are loaded")
     require("publicscript.screen").show()
+    require("publicscript.packagedimages").check()
     start_walkthrough()
 end
 

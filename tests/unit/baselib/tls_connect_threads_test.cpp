@@ -6,9 +6,9 @@
 #include "BaseLib/VQXTcpConnect.h"
 
 #include "LogSink.h"
-#include "TestCertificates.h"
 #include "tests/support/LoopbackListener.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@
 
 using namespace VQBaseLib;
 using namespace baselib_test;
-using mobrel_test::LoopbackListener;
-using mobrel_test::TempDir;
+using namespace mobrel_test;
 
 namespace {
 

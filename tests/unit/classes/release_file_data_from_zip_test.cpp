@@ -10,6 +10,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/Director.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/TempDir.h"
@@ -58,6 +59,12 @@ protected:
     TempDir dir;
     std::string dest = dir.file("dest/");
     std::string package = dir.file("game.apk");
+    // The progress events wait for the main thread's next scheduler update.
+    int PercentEvents() {
+        eng::Director::getInstance()->getScheduler()->update(0);
+        return percentEvents;
+    }
+
     int percentEvents = 0;
 };
 
@@ -74,8 +81,10 @@ TEST_F(ReleaseFileDataFromZipTest, CopiesTheMissingFilesOfThePrefix) {
     EXPECT_FALSE(Exists(dir.file("evil.png")));
     EXPECT_FALSE(Exists(dest + "evil.png"));
     EXPECT_NE(log.find("skipped the entry assets/Image/../../evil.png"), std::string::npos) << log;
-    // 12 entries, the first a directory: each of the 11 files changes the percentage.
-    EXPECT_EQ(percentEvents, 11);
+    // 12 entries, the first a directory: each of the 11 files changes the
+    // percentage, and the events come on the main thread's next update.
+    EXPECT_EQ(percentEvents, 0);
+    EXPECT_EQ(PercentEvents(), 11);
 }
 
 TEST_F(ReleaseFileDataFromZipTest, ASecondRunAddsOnlyWhatIsMissing) {
@@ -93,7 +102,7 @@ TEST_F(ReleaseFileDataFromZipTest, NothingHappensWithoutPrefixOrPackage) {
     writeFile(dir.file("not-a.zip"), "plain text");
     releaseFileDataFromZip(dir.file("not-a.zip"), "assets/Image/", dest.c_str());
     EXPECT_FALSE(Exists(dest + "Image/ui"));
-    EXPECT_EQ(percentEvents, 0);
+    EXPECT_EQ(PercentEvents(), 0);
 }
 
 } // namespace

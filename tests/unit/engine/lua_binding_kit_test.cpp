@@ -82,6 +82,8 @@ int g_lastHandler = 0;
 int keep(eng::LuaFunction function) { return g_lastHandler = function.handler; }
 int twice(int value) { return 2 * value; }
 const char* noText() { return nullptr; }
+std::string reversed(const std::string& bytes) { return std::string(bytes.rbegin(), bytes.rend()); }
+const char* orDefault(const char* text) { return text ? text : "default"; }
 
 const BindingClass& counterClass() {
     static const BindingClass binding =
@@ -123,16 +125,19 @@ const BindingClass& plainClass() {
 }
 
 const BindingClass& mathModule() {
-    static const BindingClass binding = eng::ModuleBinding("testmath")
-                                            .prefix("lua_test_")
-                                            .function<&half>("half", "half of it")
-                                            .function<&noText>("noText", "nil")
-                                            .function<&mirror>("mirror", "-point")
-                                            .function<&grow>("grow", "one more on each side")
-                                            .function<&opaque>("opaque", "with alpha 255")
-                                            .function<&totalOf>("totalOf", "sum of totals")
-                                            .function<&pair>("pair", "two counters")
-                                            .build();
+    static const BindingClass binding =
+        eng::ModuleBinding("testmath")
+            .prefix("lua_test_")
+            .function<&half>("half", "half of it")
+            .function<&noText>("noText", "nil")
+            .function<&mirror>("mirror", "-point")
+            .function<&grow>("grow", "one more on each side")
+            .function<&opaque>("opaque", "with alpha 255")
+            .function<&totalOf>("totalOf", "sum of totals")
+            .function<&pair>("pair", "two counters")
+            .function<&reversed>("reversed", "bytes backwards")
+            .function<eng::nilTexts<&orDefault>>("orDefault", "the text, or \"default\" for nil")
+            .build();
     return binding;
 }
 
@@ -240,6 +245,18 @@ TEST_F(LuaBindingKitTest, TablesConvertByFieldNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.code), c.result) << c.code;
+}
+
+// Texts are bytes: zero bytes travel both ways. A nilTexts function gets nil
+// as a null text; other values still do not convert.
+TEST_F(LuaBindingKitTest, TextsKeepZeroBytesAndNilTextsReachAsNull) {
+    EXPECT_EQ(run("local r = testmath.reversed('a\\0b\\0\\0c') "
+                  "return #r .. (r == 'c\\0\\0b\\0a' and ' same' or ' cut')"),
+              "6 same");
+    EXPECT_EQ(run("return #testmath.reversed(string.rep('\\0', 300))"), "300");
+    EXPECT_EQ(run("return testmath.orDefault(nil)"), "default");
+    EXPECT_EQ(run("return testmath.orDefault('given')"), "given");
+    EXPECT_EQ(run("return testmath.orDefault({})"), "nil");
 }
 
 // Slot-1 checks raise the script errors scripts and tools look for.
@@ -376,6 +393,9 @@ TEST_F(LuaBindingKitTest, ReferenceListsWhatIsRegistered) {
               std::string::npos)
         << stubs;
     EXPECT_NE(stubs.find("function testmath.half(arg1) end"), std::string::npos);
+    EXPECT_NE(stubs.find("---@param arg1 string?\n---@return string\nfunction testmath.orDefault"),
+              std::string::npos)
+        << stubs;
 }
 
 } // namespace

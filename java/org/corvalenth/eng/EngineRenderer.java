@@ -4,10 +4,13 @@ package org.corvalenth.eng;
  * The engine's face towards the activity: the activity's GL thread calls these
  * in the order of the activity's life (create once the surface exists, one draw
  * per frame, pause and resume, destroy), and each runs the engine on that
- * thread. The native library must be loaded before the first call.
+ * thread. The native library must be loaded before the first call. Other
+ * threads reach the engine through queueEvent, never by calling the engine's
+ * native methods themselves.
  */
 public final class EngineRenderer {
     private final Object activity;
+    private final RendererQueue queue = new RendererQueue();
 
     /** activity is handed to the game's native initialisation hook. */
     public EngineRenderer(Object activity) {
@@ -19,8 +22,17 @@ public final class EngineRenderer {
         return nativeCreate(activity);
     }
 
-    /** Runs one frame, dt seconds after the previous one. */
+    /**
+     * Runs event on this renderer's thread at the start of the next frame; any
+     * thread may call it. After onDestroy the event is dropped.
+     */
+    public void queueEvent(Runnable event) {
+        queue.post(event);
+    }
+
+    /** Runs the queued events, then one frame, dt seconds after the previous one. */
     public void onDrawFrame(float dt) {
+        queue.runPosted();
         nativeDrawFrame(dt);
     }
 
@@ -32,8 +44,9 @@ public final class EngineRenderer {
         nativeResume();
     }
 
-    /** Ends the game and the engine; no call may follow. */
+    /** Ends the game and the engine; no call may follow. Queued events are dropped. */
     public void onDestroy() {
+        queue.close();
         nativeDestroy();
     }
 

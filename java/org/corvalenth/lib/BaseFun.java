@@ -1,5 +1,6 @@
 package org.corvalenth.lib;
 
+import java.io.File;
 import java.io.IOException;
 import java.net.URLEncoder;
 import java.nio.charset.StandardCharsets;
@@ -8,7 +9,7 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 
-/** File copy and URL encoding for the native core. */
+/** File copy, URL encoding and the saved-account key for the native core. */
 public final class BaseFun {
     private BaseFun() {}
 
@@ -36,5 +37,13 @@ public final class BaseFun {
     /** The text URL-encoded as UTF-8 (a space becomes '+'); "" for null. */
     public static String GetUrlencode(String text) {
         return text == null ? "" : URLEncoder.encode(text, StandardCharsets.UTF_8);
+    }
+
+    /**
+     * The key that protects saved-account passwords: base64 of 32 bytes, made on
+     * first use; null when there is no usable key (see SavedAccountKey).
+     */
+    public static String GetSavedAccountKey() {
+        return SavedAccountKey.inDirectory(new File(QVRNativeBridge.GetAbsolutePath()));
     }
 }

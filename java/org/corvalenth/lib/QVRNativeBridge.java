@@ -34,10 +34,12 @@ public final class QVRNativeBridge {
         DesktopConsole.show("update", "version check asked (flag " + flag + ")");
     }
 
-    /** The desktop's assets are the script root's files: there is no package to extract. */
+    /**
+     * Extracts the packaged images (of the package the host was given) into the
+     * writable directory, on a thread of its own (AssetExtraction).
+     */
     public static void Jni_ReleaseApk() {
-        DesktopConsole.show(
-                "update", "asset extraction asked; the desktop has no package to extract");
+        AssetExtraction.start(writableDirectory);
     }
 
     public static void Jni_SetReleasePercent() {

@@ -11,4 +11,6 @@ public final class BaseFun {
     }
 
     public static String GetUrlencode(String text) { return CallRecorder.recordText(text); }
+
+    public static String GetSavedAccountKey() { return CallRecorder.recordText(); }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -9,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace baselib_test {
+namespace mobrel_test {
 
 struct KeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -64,4 +65,24 @@ inline void writeCert(const std::string& path, X509* cert) {
     fclose(file);
 }
 
-} // namespace baselib_test
+// The PEM text of a certificate or of a private key (unencrypted PKCS #8), for servers that
+// take them from memory.
+inline std::string pemOf(BIO* bio) {
+    char* data = nullptr;
+    long size = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<size_t>(size));
+    BIO_free(bio);
+    return pem;
+}
+inline std::string certPem(X509* cert) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, cert);
+    return pemOf(bio);
+}
+inline std::string keyPem(EVP_PKEY* key) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    return pemOf(bio);
+}
+
+} // namespace mobrel_test
