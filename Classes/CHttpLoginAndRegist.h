@@ -28,7 +28,8 @@ struct ChannelRules;
 // values left out (AccountQuery.h).
 class CHttpLoginAndRegist : public eng::Layer {
 public:
-    enum ActionType { kActionRegist = 0, kActionLogin = 1, kActionGuest = 2 };
+    // Any int is a valid value (scripts pass numbers): all but 0 and 2 act as a login.
+    enum ActionType : int { kActionRegist = 0, kActionLogin = 1, kActionGuest = 2 };
 
     static CHttpLoginAndRegist* GetLARObj();
     static void ReleaseLARObj();

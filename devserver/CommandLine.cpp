@@ -61,22 +61,82 @@ bool isOption(const std::string& arg, const std::string& name) {
     return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
 }
 
+bool parseWholeSeconds(const std::string& text, int& seconds) {
+    if (!allDigits(text) || text.size() > 5) return false;
+    long value = std::stol(text);
+    if (value > kMaxTimeoutSeconds) return false;
+    seconds = static_cast<int>(value);
+    return true;
+}
+
+// A name-valued option: FILE or DIR, which may not be empty.
+bool parsePath(const std::string& arg, const std::string& name, const char* what, int argc,
+               const char* const* argv, int& i, std::string& path, std::string& error) {
+    if (!optionValue(arg, name, argc, argv, i, path, error)) return false;
+    if (path.empty()) {
+        error = name + " needs " + what;
+        return false;
+    }
+    return true;
+}
+
+// One of the account server's options, when arg is one (matched). False
+// with the reason in error when its value is bad.
+bool parseAccountOption(const std::string& arg, int argc, const char* const* argv, int& i,
+                        AccountOptions& accounts, bool& matched, std::string& error) {
+    std::string name = arg.substr(0, arg.find('='));
+    std::string value;
+    matched = true;
+    if (name == "--settings")
+        return parsePath(arg, name, "a file name", argc, argv, i, accounts.settingsFile, error);
+    if (name == "--http-port-file")
+        return parsePath(arg, name, "a file name", argc, argv, i, accounts.portFile, error);
+    if (name == "--data")
+        return parsePath(arg, name, "a directory", argc, argv, i, accounts.dataDirectory, error);
+    if (name == "--http-port") {
+        if (!optionValue(arg, name, argc, argv, i, value, error)) return false;
+        if (parsePort(value, accounts.port)) return true;
+        error = "--http-port wants a number from 0 to 65535, not '" + value + "'";
+        return false;
+    }
+    if (name == "--token-lifetime" || name == "--time-window") {
+        int& seconds =
+            name == "--token-lifetime" ? accounts.tokenLifetimeSeconds : accounts.timeWindowSeconds;
+        if (!optionValue(arg, name, argc, argv, i, value, error)) return false;
+        if (parseWholeSeconds(value, seconds)) return true;
+        error = name + " wants whole seconds from 0 to " + std::to_string(kMaxTimeoutSeconds) +
+                ", not '" + value + "'";
+        return false;
+    }
+    matched = false;
+    return true;
+}
+
+const char* const kAccountOptionNames[] = {"--http-port", "--http-port-file", "--data",
+                                           "--token-lifetime", "--time-window"};
+
 } // namespace
 
 bool CommandLine::parse(int argc, const char* const* argv, CommandLine& options,
                         std::string& error) {
+    std::string accountOption;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
+        bool matched = false;
         if (arg == "--") {
             options.command.assign(argv + i + 1, argv + argc);
             if (options.command.empty()) {
                 error = "-- needs a command to run";
                 return false;
             }
-            return true;
+            break;
         }
-        if (arg == "--help" || arg == "-h") {
+        if (!parseAccountOption(arg, argc, argv, i, options.accounts, matched, error)) return false;
+        if (matched) {
+            for (const char* name : kAccountOptionNames)
+                if (isOption(arg, name)) accountOption = name;
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
@@ -116,16 +176,26 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& options,
             return false;
         }
     }
+    if (!accountOption.empty() && !options.accounts.enabled()) {
+        error = accountOption + " needs --settings FILE, the game's settings with the signing key";
+        return false;
+    }
     return true;
 }
 
 const char* CommandLine::usage() {
     return "usage: mobrel-devserver [--port N] [--port-file FILE] [--verbose]\n"
            "                        [--max-output BYTES] [--frame-timeout SECONDS]\n"
-           "                        [--idle-timeout SECONDS] [-- COMMAND [ARGS...]]\n"
+           "                        [--idle-timeout SECONDS]\n"
+           "                        [--settings FILE [--http-port N] [--http-port-file FILE]\n"
+           "                         [--data DIR] [--token-lifetime SECONDS]\n"
+           "                         [--time-window SECONDS]]\n"
+           "                        [-- COMMAND [ARGS...]]\n"
            "\n"
            "A local game server for developing game scripts. It listens on 127.0.0.1 and\n"
-           "speaks the demo's protocol (examples/demo/network/Protocol.xml).\n"
+           "speaks the demo's protocol (examples/demo/network/Protocol.xml). With\n"
+           "--settings it also runs the account server: registration, logins, channel\n"
+           "and platform logins over HTTP on 127.0.0.1 (docs/account-server.md).\n"
            "\n"
            "  --port N          port to listen on; 0 (the default) lets the system pick\n"
            "  --port-file FILE  write the port, one line, to FILE once listening\n"
@@ -139,16 +209,36 @@ const char* CommandLine::usage() {
            "  --idle-timeout SECONDS\n"
            "                    drop a client when nothing was received from it or sent\n"
            "                    to it for SECONDS (default 600; 0 waits forever)\n"
+           "  --settings FILE   run the account server, signing with the \"signing_key\" of\n"
+           "                    FILE, the game's gamesettings.json\n"
+           "  --http-port N     the account server's port; 0 (the default) lets the\n"
+           "                    system pick\n"
+           "  --http-port-file FILE\n"
+           "                    write the account server's port, one line, to FILE\n"
+           "  --data DIR        keep the accounts in DIR/accounts.sqlite3 (default\n"
+           "                    $XDG_DATA_HOME/mobrel/devserver or\n"
+           "                    ~/.local/share/mobrel/devserver)\n"
+           "  --token-lifetime SECONDS\n"
+           "                    how long a 360 or API access token lives (default 3600;\n"
+           "                    0 makes every token expired at once, to test refreshing)\n"
+           "  --time-window SECONDS\n"
+           "                    refuse a signed time further than SECONDS from the clock\n"
+           "                    (default 300; 0 takes any time)\n"
            "  --help            show this text\n"
-           "  -- COMMAND ARGS   run COMMAND with MOBREL_GAME_HOST and MOBREL_GAME_PORT set,\n"
-           "                    serve while it runs, and exit with its exit status\n"
+           "  -- COMMAND ARGS   run COMMAND with MOBREL_GAME_HOST and MOBREL_GAME_PORT set\n"
+           "                    (and, with --settings, MOBREL_ACCOUNT_HOST,\n"
+           "                    MOBREL_ACCOUNT_PORT and MOBREL_ACCOUNT_URL, the address\n"
+           "                    http://127.0.0.1:PORT/ that requests go to), serve while\n"
+           "                    it runs, and exit with its exit status\n"
            "\n"
-           "Seconds may have up to 3 decimals (0.25). Each dropped client is one log line.\n"
+           "Timeout seconds may have up to 3 decimals (0.25). Each dropped client is one\n"
+           "log line, and so is each account request (its action and user name only).\n"
            "Without a command the server runs until SIGINT or SIGTERM; with one, those\n"
            "signals go to the command and the server stops when it ends.\n"
-           "Exit status: 0 stopped by a signal (or --help), 1 cannot listen, write the\n"
-           "port file or wait for events, 2 bad options, 127 the command cannot be\n"
-           "started, otherwise the command's status (128 + the signal that killed it).\n";
+           "Exit status: 0 stopped by a signal (or --help), 1 cannot listen, read the\n"
+           "settings, open the accounts, write a port file or wait for events, 2 bad\n"
+           "options, 127 the command cannot be started, otherwise the command's status\n"
+           "(128 + the signal that killed it).\n";
 }
 
 } // namespace devserver

@@ -3,12 +3,17 @@
 // The program's options:
 //   mobrel-devserver [--port N] [--port-file FILE] [--verbose]
 //                    [--max-output BYTES] [--frame-timeout SECONDS]
-//                    [--idle-timeout SECONDS] [--help] [-- COMMAND [ARGS...]]
+//                    [--idle-timeout SECONDS]
+//                    [--settings FILE [--http-port N] [--http-port-file FILE]
+//                     [--data DIR] [--token-lifetime SECONDS]
+//                     [--time-window SECONDS]]
+//                    [--help] [-- COMMAND [ARGS...]]
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "devserver/AccountOptions.h"
 #include "devserver/ClientLimits.h"
 
 namespace devserver {
@@ -19,6 +24,7 @@ struct CommandLine {
     bool verbose = false;
     bool help = false;
     ClientLimits limits;
+    AccountOptions accounts;
     // The command to run against the server; empty to serve until a signal.
     std::vector<std::string> command;
 

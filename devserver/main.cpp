@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "devserver/AccountServer.h"
 #include "devserver/ChildProcess.h"
 #include "devserver/CommandLine.h"
 #include "devserver/EventLoop.h"
@@ -46,6 +47,14 @@ bool writePortFile(const std::string& path, uint16_t port, std::string& error) {
     return false;
 }
 
+bool writePortFiles(const CommandLine& options, uint16_t gamePort, uint16_t accountPort,
+                    std::string& error) {
+    if (!options.portFile.empty() && !writePortFile(options.portFile, gamePort, error))
+        return false;
+    const std::string& accountFile = options.accounts.portFile;
+    return accountFile.empty() || writePortFile(accountFile, accountPort, error);
+}
+
 void announce(const std::string& text) {
     std::printf("mobrel-devserver: %s\n", text.c_str());
     std::fflush(stdout);
@@ -69,8 +78,21 @@ int serveUntilSignal(EventLoop& loop) {
     return runLoop(loop) ? 0 : kExitCannotServe;
 }
 
+// Where the command finds the servers.
+ChildProcess::Environment serverAddresses(uint16_t gamePort, const AccountServer* accounts) {
+    ChildProcess::Environment addresses{{"MOBREL_GAME_HOST", "127.0.0.1"},
+                                        {"MOBREL_GAME_PORT", std::to_string(gamePort)}};
+    if (accounts) {
+        addresses.push_back({"MOBREL_ACCOUNT_HOST", "127.0.0.1"});
+        addresses.push_back({"MOBREL_ACCOUNT_PORT", std::to_string(accounts->port())});
+        addresses.push_back({"MOBREL_ACCOUNT_URL", accounts->url()});
+    }
+    return addresses;
+}
+
 // Serves while the command runs; a stop signal is passed on to it.
-int serveCommand(EventLoop& loop, const std::vector<std::string>& command, uint16_t port) {
+int serveCommand(EventLoop& loop, const std::vector<std::string>& command,
+                 const ChildProcess::Environment& addresses) {
     ChildProcess child;
     SignalWatcher signals(loop, {SIGINT, SIGTERM, SIGCHLD}, [&](int number) {
         if (number != SIGCHLD)
@@ -80,10 +102,7 @@ int serveCommand(EventLoop& loop, const std::vector<std::string>& command, uint1
     });
     if (!signalsWatched(signals)) return kExitCannotServe;
     std::string error;
-    if (!child.start(
-            command,
-            {{"MOBREL_GAME_HOST", "127.0.0.1"}, {"MOBREL_GAME_PORT", std::to_string(port)}},
-            error)) {
+    if (!child.start(command, addresses, error)) {
         logLine(error);
         return kExitCannotStart;
     }
@@ -112,14 +131,25 @@ int main(int argc, char** argv) {
         logLine(error);
         return kExitCannotServe;
     }
-    if (!options.portFile.empty() && !writePortFile(options.portFile, server.port(), error)) {
+    AccountServer accounts(loop);
+    bool withAccounts = options.accounts.enabled();
+    if (withAccounts && !accounts.start(options.accounts, error)) {
+        logLine(error);
+        return kExitCannotServe;
+    }
+    if (!writePortFiles(options, server.port(), accounts.port(), error)) {
         logLine(error);
         return kExitCannotServe;
     }
     announce("game server on 127.0.0.1:" + std::to_string(server.port()));
+    if (withAccounts) announce("account server on 127.0.0.1:" + std::to_string(accounts.port()));
 
-    int status = options.command.empty() ? serveUntilSignal(loop)
-                                         : serveCommand(loop, options.command, server.port());
+    int status =
+        options.command.empty()
+            ? serveUntilSignal(loop)
+            : serveCommand(loop, options.command,
+                           serverAddresses(server.port(), withAccounts ? &accounts : nullptr));
+    accounts.close();
     server.close();
     announce("stopped");
     return status;

@@ -30,6 +30,21 @@ public:
         return std::stoi(line.substr(prefix.size()));
     }
 
+    // The account server's port from its start-up line, 0 if the line does
+    // not appear in time.
+    int accountPort() const {
+        const std::string prefix = "mobrel-devserver: account server on 127.0.0.1:";
+        auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::string text = mobrel_test::readFile(outPath());
+            size_t line = text.find(prefix);
+            if (line != std::string::npos && text.find('\n', line) != std::string::npos)
+                return std::stoi(text.substr(line + prefix.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 0;
+    }
+
     // The file's contents once it exists and ends in a newline; "" on timeout.
     static std::string waitForFile(const std::string& path) {
         auto deadline = std::chrono::steady_clock::now() + kPatience;

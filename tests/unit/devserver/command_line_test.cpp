@@ -119,6 +119,20 @@ TEST(CommandLine, BadFlagsExit2WithOneLine) {
         {"--idle-timeout", "86400.001"},
         {"--idle-timeout", "ten"},
         {"--idle-timeout="},
+        {"--settings"},
+        {"--settings="},
+        {"--http-port", "1"},
+        {"--http-port-file", "port"},
+        {"--data", "dir"},
+        {"--token-lifetime", "60"},
+        {"--time-window=0"},
+        {"--settings", "s.json", "--http-port", "65536"},
+        {"--settings", "s.json", "--http-port-file="},
+        {"--settings", "s.json", "--data="},
+        {"--settings", "s.json", "--token-lifetime", "1.5"},
+        {"--settings", "s.json", "--token-lifetime", "86401"},
+        {"--settings", "s.json", "--time-window", "-1"},
+        {"--settings", "s.json", "--time-window"},
     };
     for (const std::vector<std::string>& args : cases) {
         DevServerProcess server(args);
