@@ -1,6 +1,7 @@
 #include "Classes/CCrossPlatform.h"
 
 #include "Classes/CDes.h"
+#include "Classes/CHttpLoginAndRegist.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/GameSettings.h"
 #include "Classes/Global.h"
@@ -55,8 +56,7 @@ std::string Cipher(const std::string& input, bool decrypt, const char* operation
 void CCrossPlatform::LoadGameConfig() {
     OpenMobrelScriptModules();
     sGlobal()->RunLua("publicscript/gameconfig");
-    // The account-server addresses are read back from the scripts here once
-    // the account client exists.
+    CHttpLoginAndRegist::GetLARObj()->initAddress();
 }
 
 void CCrossPlatform::StartLoading(const char* message) {

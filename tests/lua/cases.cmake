@@ -89,9 +89,9 @@ set_tests_properties(lua.new_game_template PROPERTIES LABELS "lua" TIMEOUT 180)
 set(script_error_kinds load launch scheduled callback bridge)
 set(script_error_texts
   "error loading module publicscript.broken from file publicscript/broken.lua"
-  "publicscript/gameconfig.lua:24: launch failed on purpose"
-  "publicscript/gameconfig.lua:18: scheduled function failed on purpose"
-  "publicscript/gameconfig.lua:11: callback failed on purpose"
+  "publicscript/gameconfig.lua:25: launch failed on purpose"
+  "publicscript/gameconfig.lua:19: scheduled function failed on purpose"
+  "publicscript/gameconfig.lua:12: callback failed on purpose"
   "attempt to call global 'create_exit_dialog' (a nil value)")
 foreach(kind text IN ZIP_LISTS script_error_kinds script_error_texts)
   mobrel_add_lua_test(strict_${kind}_error ROOT ${CASES}/script_errors ENV MOBREL_TEST_ERROR=${kind}

@@ -42,7 +42,7 @@ end
 -- Configuration and platform questions.
 function G_GetConfig(key)
     if key == "loginsvraddres" or key == "gamesvraddres" then
-        return os.getenv("MOBREL_ACCOUNT_URL")
+        return os.getenv("MOBREL_ACCOUNT_URL") or ""
     end
     return nil -- "appid": the build's default application id
 end
@@ -138,7 +138,6 @@ function account.start(done)
     if not os.getenv("MOBREL_ACCOUNT_URL") then return false end
     finished = done
     account.deadline = os.time() + 15
-    CHttpLoginAndRegist:GetLARObj():initAddress()
     if slotOf(kUser) then login() else register() end
     return true
 end

@@ -2,4 +2,5 @@
 -- calls the global function "launch". The rest of the game lives in modules
 -- loaded from here.
 require "publicscript.contract"
+require "publicscript.account"
 require "publicscript.walkthrough"

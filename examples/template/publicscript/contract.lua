@@ -34,6 +34,21 @@ function login_1_new_app()
     print(game.tag .. " a new version of the game is available")
 end
 
+-- Right after this configuration the account object reads its addresses
+-- back: the account server (the one mobrel-devserver runs, if any) and the
+-- distribution platform, here none. docs/script-contract.md lists the
+-- functions a login flow adds.
+function G_GetConfig(key)
+    if key == "loginsvraddres" or key == "gamesvraddres" then
+        return os.getenv("MOBREL_ACCOUNT_URL") or ""
+    end
+    return nil
+end
+for _, platform in ipairs({ "G_Is91Platform", "G_IsPPPlatform", "G_IsTBTPlatform",
+    "G_IsJYPlatform", "G_IsYDPlatform", "G_IsYDAPPPlatform" }) do
+    _G[platform] = function() return false end
+end
+
 -- After a script error was recorded in error.log (in the writable
 -- directory): the text returned is appended to the record, so that the
 -- record says where the error came from.

@@ -1,6 +1,7 @@
 -- The scene graph from a script: nodes, sprites from a sheet, labels, actions,
 -- the node script handler, screenshots and a lost GL context (run with
 -- --dt 0.1 on a small frame).
+require "no_accounts"
 local testkit = require "testkit"
 local check = testkit.check
 

@@ -2,6 +2,7 @@
 -- bindings take (run with --dt 0.1): actions from argument lists and arrays,
 -- colours as tables or numbers, labels in a box, render textures, clipping,
 -- frame animations, per-node updates.
+require "no_accounts"
 local testkit = require "testkit"
 local check = testkit.check
 

@@ -1,6 +1,7 @@
 -- One kind of script error, chosen by MOBREL_TEST_ERROR ("all" for every
 -- kind, "args" for a call skipped for a wrong argument), then a quit with 0
 -- after two frames: the exit status tells what the host made of the errors.
+require "no_accounts"
 local kind = os.getenv("MOBREL_TEST_ERROR") or ""
 local function wants(name) return kind == name or kind == "all" end
 
