@@ -283,14 +283,16 @@ TEST_F(EntryPointsTest, Is91OpenPlatformAsksTheScripts) {
     EXPECT_EQ(Calls(), (Noted{"G_Is91Platform()", "G_Is91Platform()"}));
 }
 
-// The game configuration script runs with the binding module open.
+// The game configuration script runs with the binding module open; then the
+// account object reads its addresses back from the scripts, asking the
+// platform questions first.
 TEST_F(EntryPointsTest, LoadGameConfigRunsTheConfigurationScript) {
     eng::FileUtils::createDirectory(scripts.file("publicscript"));
     mobrel_test::writeFile(scripts.file("publicscript/gameconfig.lua"),
                            "record('gameconfig', type(CallFunManager))");
     mobrel_test::CapturedOutput out(1);
     java->callVoid(kBridge, "LoadGameConfig", "()V");
-    EXPECT_EQ(Calls(), Noted{"gameconfig(\"table\")"});
+    EXPECT_EQ(Calls(), (Noted{"gameconfig(\"table\")", "G_Is91Platform()"}));
 }
 
 // The stored boolean settings are the engine's, the store the scripts use.
