@@ -883,21 +883,21 @@ void CHttpLoginAndRegist::Update360Token(const std::string& token, const std::st
     eng::log("[qvr] life over time:%ld", static_cast<long>(m_360_token_overtime));
 }
 
+bool CHttpLoginAndRegist::Read360TokenAnswer(eng::HttpResponse* response, const char* failureText) {
+    std::vector<std::string> values;
+    bool readable = response->isSucceed() && HasBody(response) &&
+                    ParseResponse(response->getResponseData(),
+                                  {"errorcode", "access_token", "expires_in"}, values);
+    // A readable answer replaces the token and its expiry whatever its code.
+    if (readable) Update360Token(values[1], values[2]);
+    if (readable && DecimalValue(values[0]) == kAccountSuccess) return true;
+    LoginFailed(LocalisedText(failureText));
+    return false;
+}
+
 void CHttpLoginAndRegist::Request360AccessTokenCompleted(eng::HttpClient*,
                                                          eng::HttpResponse* response) {
-    if (!response) return;
-    std::vector<std::string> values;
-    if (!response->isSucceed() || !HasBody(response) ||
-        !ParseResponse(response->getResponseData(), {"errorcode", "access_token", "expires_in"},
-                       values)) {
-        LoginFailed(LocalisedText("Login360Failed"));
-        return;
-    }
-    Update360Token(values[1], values[2]);
-    if (DecimalValue(values[0]) != kAccountSuccess) {
-        LoginFailed(LocalisedText("Login360Failed"));
-        return;
-    }
+    if (!response || !Read360TokenAnswer(response, "Login360Failed")) return;
     const std::string token = m_360_access_token;
     Get360UserInfo(token.c_str());
 }
@@ -949,19 +949,7 @@ void CHttpLoginAndRegist::Change360AToken() {
 }
 
 void CHttpLoginAndRegist::RequestChange360Token(eng::HttpClient*, eng::HttpResponse* response) {
-    if (!response) return;
-    std::vector<std::string> values;
-    if (!response->isSucceed() || !HasBody(response) ||
-        !ParseResponse(response->getResponseData(), {"errorcode", "access_token", "expires_in"},
-                       values)) {
-        LoginFailed(LocalisedText("ChangeTokenFailed"));
-        return;
-    }
-    Update360Token(values[1], values[2]);
-    if (DecimalValue(values[0]) != kAccountSuccess) {
-        LoginFailed(LocalisedText("ChangeTokenFailed"));
-        return;
-    }
+    if (!response || !Read360TokenAnswer(response, "ChangeTokenFailed")) return;
     if (!m_360_refresh_callback.empty()) CallLuaFun(m_360_refresh_callback, LUA_RET_NONE);
 }
 

@@ -1098,7 +1098,7 @@ function CHttpLoginAndRegist:LoginTBT(arg1, arg2, arg3, arg4) end
 ---@param arg4 string
 function CHttpLoginAndRegist:LoginCommon(arg1, arg2, arg3, arg4) end
 --- channel login through G_GetLoginURL_EX with at least four texts (an array)
----@param arg1 string[]
+---@param arg1 table
 function CHttpLoginAndRegist:LoginCommonEx(arg1) end
 --- ask for the 360 token with an authorization code (none: the stored live one)
 ---@param arg1 string

@@ -6,35 +6,6 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpResponse.h"
 
-namespace eng {
-
-// LoginCommonEx's values: an array table of texts (1, 2, ... up to the first
-// nil); a slot that is not a text makes the whole value unreadable.
-template <> struct LuaValue<std::vector<std::string>> {
-    using Stored = std::vector<std::string>;
-    static bool read(lua_State* state, int index, Stored& out) {
-        if (!lua_istable(state, index)) return false;
-        out.clear();
-        int absolute = index > 0 ? index : lua_gettop(state) + index + 1;
-        for (int i = 1;; ++i) {
-            lua_rawgeti(state, absolute, i);
-            bool end = lua_isnil(state, -1);
-            bool text = !end && lua_isstring(state, -1);
-            if (text) {
-                size_t length = 0;
-                const char* bytes = lua_tolstring(state, -1, &length);
-                out.emplace_back(bytes, length);
-            }
-            lua_pop(state, 1);
-            if (end) return true;
-            if (!text) return false;
-        }
-    }
-    static const char* luaName() { return "string[]"; }
-};
-
-} // namespace eng
-
 namespace {
 
 using C = CHttpLoginAndRegist;

@@ -301,10 +301,12 @@ template <> struct LuaValue<LuaFunction> {
     static const char* luaName() { return "function"; }
 };
 
-// An array table of objects (1, 2, ... up to the first nil); a slot that is
-// not an object of T's script type makes the whole value unreadable.
-template <typename T> struct LuaValue<std::vector<T*>> {
-    using Stored = std::vector<T*>;
+// An array table (1, 2, ... up to the first nil) of values that each read as
+// T: objects of T's script type, texts, ... A slot that does not read (a null
+// or foreign object, a table where a text belongs) makes the whole value
+// unreadable.
+template <typename T> struct LuaValue<std::vector<T>> {
+    using Stored = std::vector<T>;
     static bool read(lua_State* state, int index, Stored& out) {
         if (!lua_istable(state, index)) return false;
         out.clear();
@@ -315,21 +317,25 @@ template <typename T> struct LuaValue<std::vector<T*>> {
                 lua_pop(state, 1);
                 return true;
             }
-            T* object = nullptr;
-            bool read = LuaValue<T*>::read(state, lua_gettop(state), object) && object;
+            T value{};
+            bool read = LuaValue<T>::read(state, lua_gettop(state), value) && present(value);
             lua_pop(state, 1);
             if (!read) return false;
-            out.push_back(object);
+            out.push_back(std::move(value));
         }
     }
     static void push(lua_State* state, const Stored& values) {
         lua_createtable(state, static_cast<int>(values.size()), 0);
         for (size_t i = 0; i < values.size(); ++i) {
-            LuaValue<T*>::push(state, values[i]);
+            LuaValue<T>::push(state, values[i]);
             lua_rawseti(state, -2, static_cast<int>(i + 1));
         }
     }
     static const char* luaName() { return "table"; }
+
+private:
+    template <typename V> static bool present(const V&) { return true; }
+    template <typename V> static bool present(V* object) { return object != nullptr; }
 };
 
 // Parameters are read by their plain type: const T& and T read alike.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/HexText.h"
+
 namespace {
 
 long Blocked(long length) { return (length + 7) / 8 * 8; }
@@ -26,23 +28,8 @@ std::string Cipher(const std::string& key, bool decrypt, const std::string& inpu
     return std::string(out.begin(), out.end());
 }
 
-std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0f];
-    }
-    return text;
-}
-
-std::string Unhex(const std::string& text) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
-}
+using mobrel_test::Hex;
+using mobrel_test::Unhex;
 
 // Byte i is (13 i + 5) mod 256: zero bytes and high bytes included.
 std::string Pattern(std::size_t length) {

@@ -17,6 +17,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/PackagePath.h"
+#include "tests/support/HexText.h"
 #include "tests/unit/classes/ClassesTesting.h"
 
 namespace {
@@ -26,22 +27,8 @@ using mobrel_test::StdoutOf;
 
 const char kDesKey[] = "qwertyuiopasdfg";
 
-std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0f];
-    }
-    return text;
-}
-
-std::string Unhex(const std::string& text) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
-    return bytes;
-}
+using mobrel_test::Hex;
+using mobrel_test::Unhex;
 
 // Byte i is (13 i + 5) mod 256: zero bytes at 39 and 295, the last one not zero.
 std::string Pattern(size_t length) {
