@@ -204,7 +204,7 @@ function eng.Node:getChildByTag(arg1) end
 ---@return userdata
 function eng.Node:getChildByName(arg1) end
 --- array of the children in drawing order
----@return table
+---@return userdata[]
 function eng.Node:getChildren() end
 ---@return integer
 function eng.Node:getChildrenCount() end
@@ -772,7 +772,7 @@ eng.Sequence = {}
 ---@param arg4 userdata
 ---@param arg5 userdata
 ---@return userdata
----@overload fun(arg1: table): userdata
+---@overload fun(arg1: userdata[]): userdata
 ---@overload fun(arg1: userdata, arg2: userdata): userdata
 ---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata): userdata
 ---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata, arg4: userdata): userdata
@@ -787,7 +787,7 @@ eng.Spawn = {}
 ---@param arg4 userdata
 ---@param arg5 userdata
 ---@return userdata
----@overload fun(arg1: table): userdata
+---@overload fun(arg1: userdata[]): userdata
 ---@overload fun(arg1: userdata, arg2: userdata): userdata
 ---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata): userdata
 ---@overload fun(arg1: userdata, arg2: userdata, arg3: userdata, arg4: userdata): userdata
@@ -895,11 +895,11 @@ function eng.EaseElasticOut:create(arg1, arg2) end
 ---@class eng.Animation : eng.Ref
 eng.Animation = {}
 --- {frames}, delay per frame [, loops]
----@param arg1 table
+---@param arg1 userdata[]
 ---@param arg2 number
 ---@param arg3 integer
 ---@return userdata
----@overload fun(arg1: table, arg2: number): userdata
+---@overload fun(arg1: userdata[], arg2: number): userdata
 function eng.Animation:createWithSpriteFrames(arg1, arg2, arg3) end
 --- frame
 ---@param arg1 userdata
@@ -1098,7 +1098,7 @@ function CHttpLoginAndRegist:LoginTBT(arg1, arg2, arg3, arg4) end
 ---@param arg4 string
 function CHttpLoginAndRegist:LoginCommon(arg1, arg2, arg3, arg4) end
 --- channel login through G_GetLoginURL_EX with at least four texts (an array)
----@param arg1 table
+---@param arg1 string[]
 function CHttpLoginAndRegist:LoginCommonEx(arg1) end
 --- ask for the 360 token with an authorization code (none: the stored live one)
 ---@param arg1 string

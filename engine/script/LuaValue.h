@@ -331,7 +331,10 @@ template <typename T> struct LuaValue<std::vector<T>> {
             lua_rawseti(state, -2, static_cast<int>(i + 1));
         }
     }
-    static const char* luaName() { return "table"; }
+    static const char* luaName() {
+        static const std::string name = std::string(LuaValue<T>::luaName()) + "[]";
+        return name.c_str();
+    }
 
 private:
     template <typename V> static bool present(const V&) { return true; }
