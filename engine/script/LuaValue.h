@@ -286,16 +286,27 @@ template <> struct LuaValue<Color3B> : LuaTableValue<Color3B, Color3BFields> {};
 template <> struct LuaValue<Color4B> : LuaTableValue<Color4B, Color4BFields> {};
 
 // A Lua function handed to native code: stored in the script-handler
-// registry when read; handler is its id.
+// registry; handler is its id.
 struct LuaFunction {
     int handler = 0;
 };
 
+// A function argument that was read but not yet stored. It goes into the
+// registry only when the call is made (the conversion to LuaFunction), so a
+// call refused for a later argument, or an overload tried and passed over,
+// leaves no registry entry behind that nobody would release.
+struct PendingLuaFunction {
+    lua_State* state = nullptr;
+    int index = 0;
+    operator LuaFunction() const { return LuaFunction{LuaHandlerRegistry::store(state, index)}; }
+};
+
 template <> struct LuaValue<LuaFunction> {
-    using Stored = LuaFunction;
+    using Stored = PendingLuaFunction;
     static bool read(lua_State* state, int index, Stored& out) {
         if (!lua_isfunction(state, index)) return false;
-        out.handler = LuaHandlerRegistry::store(state, index);
+        out.state = state;
+        out.index = index > 0 ? index : lua_gettop(state) + index + 1;
         return true;
     }
     static const char* luaName() { return "function"; }

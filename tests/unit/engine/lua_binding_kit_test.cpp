@@ -81,6 +81,7 @@ std::vector<Counter*> pair() { return {Counter::create(), Counter::create()}; }
 int g_lastHandler = 0;
 int keep(eng::LuaFunction function) { return g_lastHandler = function.handler; }
 int twice(int value) { return 2 * value; }
+int keepEvery(eng::LuaFunction function, int times) { return times > 0 ? function.handler : 0; }
 const char* noText() { return nullptr; }
 std::string reversed(const std::string& bytes) { return std::string(bytes.rbegin(), bytes.rend()); }
 const char* orDefault(const char* text) { return text ? text : "default"; }
@@ -144,12 +145,14 @@ const BindingClass& mathModule() {
 // Every slot checked: wrong counts and types are script errors.
 struct Strict {};
 const BindingClass& strictClass() {
-    static const BindingClass binding = eng::ClassBinding<Strict>("Strict")
-                                            .strictArguments()
-                                            .plainBindingNames()
-                                            .function<&keep>("keep", "store a function")
-                                            .function<&twice>("twice", "2 * value")
-                                            .build();
+    static const BindingClass binding =
+        eng::ClassBinding<Strict>("Strict")
+            .strictArguments()
+            .plainBindingNames()
+            .function<&keep>("keep", "store a function")
+            .function<&twice>("twice", "2 * value")
+            .function<&keepEvery>("keepEvery", "store a function, times")
+            .build();
     return binding;
 }
 
@@ -332,6 +335,22 @@ TEST_F(LuaBindingKitTest, StrictClassesRaiseForEveryWrongSlot) {
     std::string handler = run("return Strict:keep(print)");
     EXPECT_GT(g_lastHandler, 0);
     EXPECT_EQ(handler, std::to_string(g_lastHandler));
+}
+
+// A function argument is stored only for a call that is made: a call refused
+// for a later argument leaves nothing in the handler registry.
+TEST_F(LuaBindingKitTest, RefusedCallStoresNoFunction) {
+    const std::string count = R"(
+        local n = 0
+        for _ in pairs(debug.getregistry()["eng.handlers"] or {}) do n = n + 1 end
+        return n)";
+    run("return Strict:keep(print)");
+    const std::string before = run(count);
+    EXPECT_NE(run("return Strict:keepEvery(print, 'often')").find("error"), std::string::npos);
+    EXPECT_NE(run("return Strict:keepEvery(print)").find("error"), std::string::npos);
+    EXPECT_EQ(before, run(count));
+    EXPECT_NE(run("return Strict:keepEvery(print, 2)"), "0");
+    EXPECT_EQ(std::to_string(std::stoi(before) + 1), run(count));
 }
 
 // Checked builds stop at a binding that leaves the stack unbalanced and name
