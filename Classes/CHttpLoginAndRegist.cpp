@@ -963,21 +963,23 @@ void CHttpLoginAndRegist::TamvoroGuestBind() {
 }
 
 void CHttpLoginAndRegist::RequestJFQinfo() {
-    if (!HasSigningKey("RequestJFQinfo")) return;
-    auto url =
-        LuaText(CallLuaFun("G_getIosParameterAndSend", LUA_RET_STRING, SigningKey().c_str()));
-    if (!url) return;
-    Send(*url, "ios jifenqiang", &CHttpLoginAndRegist::RequestJFQinfoCompleted);
-    eng::log("[qvr]httpGetjifenqiang:%s", ForLog(*url).c_str());
+    SendKeyedReport("RequestJFQinfo", "G_getIosParameterAndSend", "ios jifenqiang",
+                    &CHttpLoginAndRegist::RequestJFQinfoCompleted, "[qvr]httpGetjifenqiang:");
 }
 
 void CHttpLoginAndRegist::TamvoroCanalSave() {
-    if (!HasSigningKey("TamvoroCanalSave")) return;
-    auto url =
-        LuaText(CallLuaFun("G_getTamvoroCanalAndSend", LUA_RET_STRING, SigningKey().c_str()));
+    SendKeyedReport("TamvoroCanalSave", "G_getTamvoroCanalAndSend", "tamvoro canal",
+                    &CHttpLoginAndRegist::TamvoroCanalSaveCompleted, "[qvr]TamvoroCanalSave:");
+}
+
+void CHttpLoginAndRegist::SendKeyedReport(const char* operation, const char* urlFunction,
+                                          const char* tag, Completion completion,
+                                          const char* logPrefix) {
+    if (!HasSigningKey(operation)) return;
+    auto url = LuaText(CallLuaFun(urlFunction, LUA_RET_STRING, SigningKey().c_str()));
     if (!url) return;
-    Send(*url, "tamvoro canal", &CHttpLoginAndRegist::TamvoroCanalSaveCompleted);
-    eng::log("[qvr]TamvoroCanalSave:%s", ForLog(*url).c_str());
+    Send(*url, tag, completion);
+    eng::log("%s%s", logPrefix, ForLog(*url).c_str());
 }
 
 // The report requests' answers are not read.

@@ -127,6 +127,9 @@ private:
     void Send360(const char* operation, const char* form, const std::string& value, const char* tag,
                  Completion completion, const char* failureKey);
     void Update360Token(const std::string& token, const std::string& expiresIn);
+    // A report request whose URL the Lua function composes from the signing key.
+    void SendKeyedReport(const char* operation, const char* urlFunction, const char* tag,
+                         Completion completion, const char* logPrefix);
     // Reads a 360 token answer; true for code 1, else the failure is reported
     // with the localised text of failureText.
     bool Read360TokenAnswer(eng::HttpResponse* response, const char* failureText);
