@@ -14,10 +14,11 @@ class GLProgramState;
 class SpriteFrame;
 class Texture2D;
 
-// A texture region drawn in nine parts so that it stretches without blurring
-// its border: the four corners keep their size, the edges stretch along
-// their own axis, the centre along both. Panels, buttons and bars are drawn
-// with it.
+// A texture region drawn in nine parts so that it stretches without
+// stretching its border: the four corners keep their size, the edges stretch
+// along their own axis, the centre along both. Panels, buttons and bars are
+// drawn with it. A linearly filtered texture blends the texels on either side
+// of an inset where two parts meet, as any filtered quad does.
 //
 // The cap insets are the centre part as a rectangle inside the original
 // (untrimmed) region, in points from the region's top-left corner, y down as
@@ -27,7 +28,8 @@ class Texture2D;
 // The content size is the preferred size (the region's original size at
 // first). On an axis where the preferred size is smaller than the two
 // corners together, the corners shrink in proportion and the middle part
-// vanishes, so the picture never overlaps itself.
+// vanishes, so the picture never overlaps itself. A centre of no width (or
+// height) has nothing to stretch: its band stays empty.
 //
 // A trimmed frame of a sheet keeps its transparent border: only the parts
 // of the nine that the trimmed rectangle covers are drawn. Rotated frames

@@ -93,6 +93,7 @@ protected:
         m_frame.show(m_scene);
     }
     void TearDown() override {
+        eng::LuaEngine::destroyInstance(); // the script test's state, if it opened one
         eng::SpriteFrameCache::destroyInstance();
         eng::FileUtils::destroyInstance();
     }
@@ -325,7 +326,7 @@ TEST_F(Scale9SpriteTest, MissingFileOrFrameGivesOneLineAndNoSprite) {
         {"no frame", [] { return Scale9Sprite::createWithSpriteFrame(nullptr); }, "[scale9]"},
     };
     for (const Case& c : cases) {
-        Scale9Sprite* sprite = reinterpret_cast<Scale9Sprite*>(1);
+        Scale9Sprite* sprite = nullptr;
         std::string log = mobrel_test::logOf([&] { sprite = c.create(); });
         EXPECT_EQ(sprite, nullptr) << c.name;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.name << ": " << log;
@@ -365,7 +366,6 @@ TEST_F(Scale9SpriteTest, ScriptsCreateAndSizeIt) {
     lua_settop(L, 0);
     render();
     expectNine(Shifted({{0, 4, 36, 40}, {0, 4, 16, 20}}, 8, 8));
-    eng::LuaEngine::destroyInstance();
 }
 
 } // namespace
