@@ -29,7 +29,9 @@ class Node;
 //
 // Touches go to one-by-one touch listeners as EventListenerTouchOneByOne
 // describes: the listeners that claim a touch on BEGAN get its later phases,
-// in the order they claimed it; each touch id is followed on its own.
+// in the order they claimed it (a node-bound claimant too when its node is
+// no longer drawn, so that it can finish or undo a drag); each touch id is
+// followed on its own.
 //
 // Handlers may add and remove listeners, themselves included, and dispatch
 // other events: a listener removed during a dispatch is not called by it any

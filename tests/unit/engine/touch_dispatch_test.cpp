@@ -164,6 +164,20 @@ TEST_F(TouchDispatchTest, NodesThatAreNotDrawnGetNothing) {
     EXPECT_EQ(calls, (Calls{"shown:began:2", "belowHidden:began:2", "hidden:began:2"}));
 }
 
+// A drag claimed by a node finishes even when the node is hidden meanwhile;
+// the next touch no longer reaches it.
+TEST_F(TouchDispatchTest, ClaimedDragOutlivesHidingTheNode) {
+    Node* node = child(scene);
+    onNode(node, "node");
+    Touch* touch = Touch::create(1, {});
+    send(Code::BEGAN, {touch});
+    node->setVisible(false);
+    send(Code::MOVED, {touch});
+    send(Code::ENDED, {touch});
+    drive(2, "b");
+    EXPECT_EQ(calls, (Calls{"node:began:1", "node:moved:1", "node:ended:1"}));
+}
+
 struct ClaimCase {
     const char* name;
     bool upperClaims;
