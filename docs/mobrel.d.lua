@@ -332,6 +332,38 @@ eng.Layer = {}
 --- a new layer
 ---@return userdata
 function eng.Layer:create() end
+--- the layer's touch handler hears touches
+---@param arg1 boolean
+function eng.Layer:setTouchEnabled(arg1) end
+---@return boolean
+function eng.Layer:isTouchEnabled() end
+--- 0: by drawing order (front-most first); else a fixed priority, below 0 before the drawing order
+---@param arg1 integer
+function eng.Layer:setTouchPriority(arg1) end
+---@return integer
+function eng.Layer:getTouchPriority() end
+--- a claimed touch goes no further (default true)
+---@param arg1 boolean
+function eng.Layer:setSwallowsTouches(arg1) end
+---@return boolean
+function eng.Layer:isSwallowsTouches() end
+--- fn(kind, x, y) [, swallows [, priority]]: kind "began", "moved", "ended" or "cancelled"; return true on "began" to claim the touch
+---@param arg1 function
+---@param arg2 boolean
+---@param arg3 integer
+---@overload fun(arg1: function)
+---@overload fun(arg1: function, arg2: boolean)
+function eng.Layer:registerScriptTouchHandler(arg1, arg2, arg3) end
+function eng.Layer:unregisterScriptTouchHandler() end
+--- the layer's key handler hears back and menu
+---@param arg1 boolean
+function eng.Layer:setKeypadEnabled(arg1) end
+---@return boolean
+function eng.Layer:isKeypadEnabled() end
+--- fn(key) with "backClicked" or "menuClicked" when the key is released
+---@param arg1 function
+function eng.Layer:registerScriptKeypadHandler(arg1) end
+function eng.Layer:unregisterScriptKeypadHandler() end
 
 ---@class eng.LayerColor : eng.Layer
 eng.LayerColor = {}
@@ -968,6 +1000,130 @@ function eng.Scale9Sprite:getCapInsets() end
 --- the region's untrimmed size
 ---@return Size
 function eng.Scale9Sprite:getOriginalSize() end
+
+---@class eng.MenuItem : eng.ColorNode
+eng.MenuItem = {}
+--- an item without content
+---@return userdata
+function eng.MenuItem:create() end
+--- fn(tag, item) when the item is activated
+---@param arg1 function
+function eng.MenuItem:registerScriptTapHandler(arg1) end
+function eng.MenuItem:unregisterScriptTapHandler() end
+--- run the tap handler of an enabled item
+function eng.MenuItem:activate() end
+--- show the item as under the finger
+function eng.MenuItem:selected() end
+--- show it as not
+function eng.MenuItem:unselected() end
+---@return boolean
+function eng.MenuItem:isSelected() end
+--- a disabled item ignores touches
+---@param arg1 boolean
+function eng.MenuItem:setEnabled(arg1) end
+---@return boolean
+function eng.MenuItem:isEnabled() end
+--- {x, y, width, height} in the menu, where touches hit
+---@return Rect
+function eng.MenuItem:rect() end
+
+---@class eng.MenuItemLabel : eng.MenuItem
+eng.MenuItemLabel = {}
+--- label; nil without one
+---@param arg1 userdata
+---@return userdata
+function eng.MenuItemLabel:create(arg1) end
+---@return userdata
+function eng.MenuItemLabel:getLabel() end
+--- the label's text
+---@param arg1 string
+function eng.MenuItemLabel:setString(arg1) end
+--- {r, g, b}
+---@param arg1 Color3B
+function eng.MenuItemLabel:setDisabledColor(arg1) end
+--- {r, g, b}
+---@return Color3B
+function eng.MenuItemLabel:getDisabledColor() end
+
+---@class eng.MenuItemSprite : eng.MenuItem
+eng.MenuItemSprite = {}
+--- normal, selected [, disabled] (nodes, selected may be nil); nil without a normal node
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 userdata
+---@return userdata
+---@overload fun(arg1: userdata, arg2: userdata): userdata
+function eng.MenuItemSprite:create(arg1, arg2, arg3) end
+--- node
+---@param arg1 userdata
+function eng.MenuItemSprite:setNormalImage(arg1) end
+--- node or nil
+---@param arg1 userdata
+function eng.MenuItemSprite:setSelectedImage(arg1) end
+--- node or nil
+---@param arg1 userdata
+function eng.MenuItemSprite:setDisabledImage(arg1) end
+---@return userdata
+function eng.MenuItemSprite:getNormalImage() end
+---@return userdata
+function eng.MenuItemSprite:getSelectedImage() end
+---@return userdata
+function eng.MenuItemSprite:getDisabledImage() end
+
+---@class eng.MenuItemImage : eng.MenuItemSprite
+eng.MenuItemImage = {}
+--- normal, selected [, disabled] files ("" for none); nil when a named file cannot be loaded
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@return userdata
+---@overload fun(arg1: string, arg2: string): userdata
+function eng.MenuItemImage:create(arg1, arg2, arg3) end
+
+---@class eng.MenuItemToggle : eng.MenuItem
+eng.MenuItemToggle = {}
+--- {items}
+---@param arg1 userdata[]
+---@return userdata
+function eng.MenuItemToggle:create(arg1) end
+--- item
+---@param arg1 userdata
+function eng.MenuItemToggle:addSubItem(arg1) end
+--- from 0; -1 without sub-items
+---@return integer
+function eng.MenuItemToggle:getSelectedIndex() end
+--- from 0; past the last is ignored
+---@param arg1 integer
+function eng.MenuItemToggle:setSelectedIndex(arg1) end
+--- the sub-item shown
+---@return userdata
+function eng.MenuItemToggle:getSelectedItem() end
+
+---@class eng.Menu : eng.Layer
+eng.Menu = {}
+--- [{items}]
+---@param arg1 userdata[]
+---@return userdata
+---@overload fun(): userdata
+function eng.Menu:create(arg1) end
+--- a disabled menu ignores touches
+---@param arg1 boolean
+function eng.Menu:setEnabled(arg1) end
+---@return boolean
+function eng.Menu:isEnabled() end
+--- top to bottom around the origin, 5 points apart
+function eng.Menu:alignItemsVertically() end
+--- padding
+---@param arg1 number
+function eng.Menu:alignItemsVerticallyWithPadding(arg1) end
+--- left to right around the origin, 5 points apart
+function eng.Menu:alignItemsHorizontally() end
+--- padding
+---@param arg1 number
+function eng.Menu:alignItemsHorizontallyWithPadding(arg1) end
+--- the item under the finger, or nil
+---@return userdata
+function eng.Menu:getSelectedItem() end
 
 eng.HttpClient = {}
 --- GET url, then fn(status, body, error)

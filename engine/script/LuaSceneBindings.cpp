@@ -1,6 +1,7 @@
 #include "engine/script/LuaSceneBindings.h"
 
 #include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -182,11 +183,72 @@ const BindingClass& sceneClass() {
     return binding;
 }
 
+// --- layer touches and keys ----------------------------------------------------
+
+// fn(kind, x, y) for the layer's touches, in design points; its answer to
+// "began" claims the touch.
+void registerScriptTouchHandlerSwallowingAt(Layer* layer, LuaFunction function, bool swallows,
+                                            int priority) {
+    std::shared_ptr<LuaScriptHandle> handle = LuaScriptHandle::adopt(function.handler);
+    layer->setScriptTouchHandler([handle](const char* kind, Touch* touch) {
+        LuaStack* stack = LuaEngine::getInstance()->getLuaStack();
+        stack->pushString(kind);
+        stack->pushFloat(touch->getLocation().x);
+        stack->pushFloat(touch->getLocation().y);
+        return stack->executeFunctionByHandler(handle->handler(), 3) != 0;
+    });
+    layer->setSwallowsTouches(swallows);
+    layer->setTouchPriority(priority);
+}
+void registerScriptTouchHandlerSwallowing(Layer* layer, LuaFunction function, bool swallows) {
+    registerScriptTouchHandlerSwallowingAt(layer, function, swallows, layer->getTouchPriority());
+}
+void registerScriptTouchHandler(Layer* layer, LuaFunction function) {
+    registerScriptTouchHandlerSwallowing(layer, function, layer->isSwallowsTouches());
+}
+void unregisterScriptTouchHandler(Layer* layer) { layer->setScriptTouchHandler(nullptr); }
+
+// fn(key) with "backClicked" or "menuClicked".
+void registerScriptKeypadHandler(Layer* layer, LuaFunction function) {
+    std::shared_ptr<LuaScriptHandle> handle = LuaScriptHandle::adopt(function.handler);
+    layer->setScriptKeypadHandler([handle](const char* key) {
+        LuaEngine::getInstance()->getLuaStack()->pushString(key);
+        handle->run(1);
+    });
+}
+void unregisterScriptKeypadHandler(Layer* layer) { layer->setScriptKeypadHandler(nullptr); }
+
 const BindingClass& layerClass() {
-    static const BindingClass binding = engineClass<Layer>("Layer", "eng.ColorNode")
-                                            .doc("A full-screen node that screens are built from.")
-                                            .function<&Layer::create>("create", "a new layer")
-                                            .build();
+    using L = Layer;
+    static const BindingClass binding =
+        engineClass<Layer>("Layer", "eng.ColorNode")
+            .doc("A full-screen node that screens are built from; it hears touches and the back "
+                 "and menu keys when enabled (see the input guide).")
+            .function<&L::create>("create", "a new layer")
+            .function<&L::setTouchEnabled>("setTouchEnabled",
+                                           "the layer's touch handler hears touches")
+            .function<&L::isTouchEnabled>("isTouchEnabled", "")
+            .function<&L::setTouchPriority>("setTouchPriority",
+                                            "0: by drawing order (front-most first); else a fixed "
+                                            "priority, below 0 before the drawing order")
+            .function<&L::getTouchPriority>("getTouchPriority", "")
+            .function<&L::setSwallowsTouches>("setSwallowsTouches",
+                                              "a claimed touch goes no further (default true)")
+            .function<&L::isSwallowsTouches>("isSwallowsTouches", "")
+            .objectFunction<&registerScriptTouchHandler, &registerScriptTouchHandlerSwallowing,
+                            &registerScriptTouchHandlerSwallowingAt>(
+                "registerScriptTouchHandler",
+                "fn(kind, x, y) [, swallows [, priority]]: kind \"began\", \"moved\", "
+                "\"ended\" or \"cancelled\"; return true on \"began\" to claim the touch")
+            .objectFunction<&unregisterScriptTouchHandler>("unregisterScriptTouchHandler", "")
+            .function<&L::setKeypadEnabled>("setKeypadEnabled",
+                                            "the layer's key handler hears back and menu")
+            .function<&L::isKeypadEnabled>("isKeypadEnabled", "")
+            .objectFunction<&registerScriptKeypadHandler>(
+                "registerScriptKeypadHandler",
+                "fn(key) with \"backClicked\" or \"menuClicked\" when the key is released")
+            .objectFunction<&unregisterScriptKeypadHandler>("unregisterScriptKeypadHandler", "")
+            .build();
     return binding;
 }
 

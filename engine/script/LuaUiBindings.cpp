@@ -3,8 +3,18 @@
 #include <string>
 
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/script/LuaBindingKit.h"
+#include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineClasses.h"
+#include "engine/script/LuaScriptHandle.h"
+#include "engine/script/LuaStack.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/MenuItemLabel.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace eng {
@@ -48,10 +58,169 @@ const BindingClass& scale9SpriteClass() {
     return binding;
 }
 
+// --- menus -----------------------------------------------------------------
+
+// fn(tag, item) when the item is activated; the function goes with the item.
+void registerScriptTapHandler(MenuItem* item, LuaFunction function) {
+    std::shared_ptr<LuaScriptHandle> handle = LuaScriptHandle::adopt(function.handler);
+    item->setScriptTapHandler([handle](MenuItem* sender) {
+        LuaStack* stack = LuaEngine::getInstance()->getLuaStack();
+        stack->pushInt(sender->getTag());
+        LuaValue<MenuItem*>::push(stack->getLuaState(), sender);
+        handle->run(2);
+    });
+}
+void unregisterScriptTapHandler(MenuItem* item) { item->setScriptTapHandler(nullptr); }
+
+const BindingClass& menuItemClass() {
+    using M = MenuItem;
+    static const BindingClass binding =
+        engineClass<MenuItem>("MenuItem", "eng.ColorNode")
+            .doc("One choice of a menu: selected while a finger is on it, activated when the "
+                 "finger is lifted on it.")
+            .function<static_cast<MenuItem* (*)()>(&M::create)>("create", "an item without content")
+            .objectFunction<&registerScriptTapHandler>("registerScriptTapHandler",
+                                                       "fn(tag, item) when the item is activated")
+            .objectFunction<&unregisterScriptTapHandler>("unregisterScriptTapHandler", "")
+            .function<&M::activate>("activate", "run the tap handler of an enabled item")
+            .function<&M::selected>("selected", "show the item as under the finger")
+            .function<&M::unselected>("unselected", "show it as not")
+            .function<&M::isSelected>("isSelected", "")
+            .function<&M::setEnabled>("setEnabled", "a disabled item ignores touches")
+            .function<&M::isEnabled>("isEnabled", "")
+            .function<&M::rect>("rect", "{x, y, width, height} in the menu, where touches hit")
+            .build();
+    return binding;
+}
+
+MenuItemLabel* labelItem(LabelTTF* label) { return MenuItemLabel::create(label); }
+
+const BindingClass& menuItemLabelClass() {
+    using M = MenuItemLabel;
+    static const BindingClass binding =
+        engineClass<MenuItemLabel>("MenuItemLabel", "eng.MenuItem")
+            .doc("A menu item showing a label; larger while selected, in the disabled colour "
+                 "while disabled.")
+            .function<&labelItem>("create", "label; nil without one")
+            .function<&M::getLabel>("getLabel", "")
+            .function<&M::setString>("setString", "the label's text")
+            .function<&M::setDisabledColor>("setDisabledColor", "{r, g, b}")
+            .function<&M::getDisabledColor>("getDisabledColor", "{r, g, b}")
+            .build();
+    return binding;
+}
+
+MenuItemSprite* spriteItem(Node* normal, Node* selected) {
+    return MenuItemSprite::create(normal, selected);
+}
+MenuItemSprite* spriteItemWithDisabled(Node* normal, Node* selected, Node* disabled) {
+    return MenuItemSprite::create(normal, selected, disabled);
+}
+
+const BindingClass& menuItemSpriteClass() {
+    using M = MenuItemSprite;
+    static const BindingClass binding =
+        engineClass<MenuItemSprite>("MenuItemSprite", "eng.MenuItem")
+            .doc("A menu item showing a node for each state: normal, selected, disabled.")
+            .function<&spriteItem, &spriteItemWithDisabled>(
+                "create", "normal, selected [, disabled] (nodes, selected may be nil); nil "
+                          "without a normal node")
+            .function<&M::setNormalImage>("setNormalImage", "node")
+            .function<&M::setSelectedImage>("setSelectedImage", "node or nil")
+            .function<&M::setDisabledImage>("setDisabledImage", "node or nil")
+            .function<&M::getNormalImage>("getNormalImage", "")
+            .function<&M::getSelectedImage>("getSelectedImage", "")
+            .function<&M::getDisabledImage>("getDisabledImage", "")
+            .build();
+    return binding;
+}
+
+MenuItemImage* imageItem(const std::string& normal, const std::string& selected) {
+    return MenuItemImage::create(normal, selected);
+}
+MenuItemImage* imageItemWithDisabled(const std::string& normal, const std::string& selected,
+                                     const std::string& disabled) {
+    return MenuItemImage::create(normal, selected, disabled);
+}
+
+const BindingClass& menuItemImageClass() {
+    static const BindingClass binding =
+        engineClass<MenuItemImage>("MenuItemImage", "eng.MenuItemSprite")
+            .doc("A menu item showing image files for its states.")
+            .function<&imageItem, &imageItemWithDisabled>(
+                "create", "normal, selected [, disabled] files (\"\" for none); nil when a named "
+                          "file cannot be loaded")
+            .build();
+    return binding;
+}
+
+MenuItemToggle* toggleOf(std::vector<MenuItem*> items) { return MenuItemToggle::create(items); }
+// 0-based, -1 while the toggle has no sub-items.
+int toggleSelectedIndex(MenuItemToggle* toggle) {
+    size_t index = toggle->getSelectedIndex();
+    return index == MenuItemToggle::kNoSelection ? -1 : static_cast<int>(index);
+}
+void setToggleSelectedIndex(MenuItemToggle* toggle, int index) {
+    if (index >= 0) toggle->setSelectedIndex(static_cast<size_t>(index));
+}
+
+const BindingClass& menuItemToggleClass() {
+    using M = MenuItemToggle;
+    static const BindingClass binding =
+        engineClass<MenuItemToggle>("MenuItemToggle", "eng.MenuItem")
+            .doc("A menu item showing one of its sub-items, moving to the next each time it is "
+                 "activated (before its tap handler runs).")
+            .function<&toggleOf>("create", "{items}")
+            .function<&M::addSubItem>("addSubItem", "item")
+            .objectFunction<&toggleSelectedIndex>("getSelectedIndex",
+                                                  "from 0; -1 without sub-items")
+            .objectFunction<&setToggleSelectedIndex>("setSelectedIndex",
+                                                     "from 0; past the last is ignored")
+            .function<&M::getSelectedItem>("getSelectedItem", "the sub-item shown")
+            .build();
+    return binding;
+}
+
+Menu* menuOf(std::vector<MenuItem*> items) { return Menu::create(items); }
+
+const BindingClass& menuClass() {
+    using M = Menu;
+    static const BindingClass binding =
+        engineClass<Menu>("Menu", "eng.Layer")
+            .doc("A layer of menu items at the centre of the design area, taking touches "
+                 "before the layers ordered by drawing.")
+            .function<static_cast<Menu* (*)()>(&M::create), &menuOf>("create", "[{items}]")
+            .function<&M::setEnabled>("setEnabled", "a disabled menu ignores touches")
+            .function<&M::isEnabled>("isEnabled", "")
+            .function<static_cast<void (M::*)()>(&M::alignItemsVertically)>(
+                "alignItemsVertically", "top to bottom around the origin, 5 points apart")
+            .function<&M::alignItemsVerticallyWithPadding>("alignItemsVerticallyWithPadding",
+                                                           "padding")
+            .function<static_cast<void (M::*)()>(&M::alignItemsHorizontally)>(
+                "alignItemsHorizontally", "left to right around the origin, 5 points apart")
+            .function<&M::alignItemsHorizontallyWithPadding>("alignItemsHorizontallyWithPadding",
+                                                             "padding")
+            .function<&M::getSelectedItem>("getSelectedItem", "the item under the finger, or nil")
+            .build();
+    return binding;
+}
+
+const std::vector<const BindingClass*>& menuBindingClasses() {
+    static const std::vector<const BindingClass*> classes = {
+        &menuItemClass(),      &menuItemLabelClass(),  &menuItemSpriteClass(),
+        &menuItemImageClass(), &menuItemToggleClass(), &menuClass()};
+    return classes;
+}
+
 } // namespace
 
 const std::vector<const BindingClass*>& uiBindingClasses() {
-    static const std::vector<const BindingClass*> classes = {&scale9SpriteClass()};
+    static const std::vector<const BindingClass*> classes = [] {
+        std::vector<const BindingClass*> all = {&scale9SpriteClass()};
+        const std::vector<const BindingClass*>& menus = menuBindingClasses();
+        all.insert(all.end(), menus.begin(), menus.end());
+        return all;
+    }();
     return classes;
 }
 

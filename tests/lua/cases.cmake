@@ -130,5 +130,7 @@ mobrel_add_lua_test(host_input ROOT ${CASES}/input
          "error in function 'touch'.\n     argument #4 is '[no object]'; 'number' expected"
          "argument #1 is 'string'; '\"back\"|\"menu\"' expected" "input ok" "3 frames, exit status 0"
   ABSENT "FAIL")
+mobrel_add_lua_test(menu_taps ROOT ${CASES}/menu ARGS --dt 0.016 --frames 6 --strict --check-args
+  EXPECT "menu ok" ABSENT "FAIL" "error running function" "not called")
 mobrel_add_lua_test(bad_input_file ROOT ${CASES}/input ARGS --input ${CASES}/input/bad_touches.txt
   STATUS 2 EXPECT "bad_touches.txt:2: KIND must be 'began', 'moved', 'ended' or 'cancelled'")
