@@ -149,10 +149,14 @@ Vec2 ScrollView::clampToInsets(Vec2 offset) const {
 
 Vec2 ScrollView::constrainToDirection(Vec2 step) const {
     switch (m_direction) {
-    case Direction::kHorizontal: return {step.x, 0};
-    case Direction::kVertical: return {0, step.y};
-    case Direction::kBoth: return step;
-    case Direction::kNone: break;
+    case Direction::kHorizontal:
+        return {step.x, 0};
+    case Direction::kVertical:
+        return {0, step.y};
+    case Direction::kBoth:
+        return step;
+    case Direction::kNone:
+        break;
     }
     return {0, 0};
 }
@@ -308,8 +312,7 @@ void ScrollView::decelerate(float /*dt*/) {
 Rect ScrollView::viewRectInWorld() const {
     Vec2 a = convertToWorldSpace({0, 0});
     Vec2 b = convertToWorldSpace({m_viewSize.width, m_viewSize.height});
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
-                std::fabs(b.y - a.y));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
 void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

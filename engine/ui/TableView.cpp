@@ -80,14 +80,22 @@ void TableView::computeCellPositions() {
 }
 
 // A new direction starts the list over at its beginning: the left end, or
-// the top of the content.
+// the top of the content. Otherwise a top-down list whose length changed
+// keeps the same cells in view: its index 0 hangs from the content's top,
+// which moved.
 void TableView::updateContentSize() {
     float length = m_cellsPositions.empty() ? 0 : m_cellsPositions.back();
+    float oldHeight = getContainerSize().height;
     Size view = getViewSize();
     setContentSize(isHorizontal() ? Size{length, view.height} : Size{view.width, length});
-    if (m_oldDirection == getDirection()) return;
-    m_oldDirection = getDirection();
-    setContentOffset(isHorizontal() ? Vec2{0, 0} : Vec2{0, minContainerOffset().y});
+    if (m_oldDirection != getDirection()) {
+        m_oldDirection = getDirection();
+        setContentOffset(isHorizontal() ? Vec2{0, 0} : Vec2{0, minContainerOffset().y});
+        return;
+    }
+    float grown = getContainerSize().height - oldHeight;
+    if (isTopDown() && grown != 0)
+        setContentOffset(getContentOffset() - Vec2{0, grown * getContainer()->getScaleY()});
 }
 
 void TableView::repositionCellsInUse() {

@@ -21,7 +21,8 @@ class TableViewDelegate;
 // reloadData/insertCellAtIndex/removeCellAtIndex and searched by bisection,
 // so a scroll costs the cells in view whatever the length of the list. Every
 // direction but horizontal lays out along y. Vertically, index 0 sits at the
-// bottom of the content (bottom-up, the default) or at its top (top-down).
+// bottom of the content (bottom-up, the default) or at its top (top-down);
+// a top-down list that grows or shrinks keeps the same cells in view.
 class TableView : public ScrollView {
 public:
     enum class VerticalFillOrder : int { kTopDown = 0, kBottomUp = 1 };

@@ -288,8 +288,7 @@ TEST_F(ScrollViewTest, ZoomNotifiesAndKeepsTheCentre) {
 TEST_F(ScrollViewTest, ClipsTheContentToTheView) {
     ScrollView* view = makeView({64, 64}, Direction::kBoth);
     view->setPosition(10, 10);
-    view->getContainer()->addChild(
-        mobrel::test::colorSprite({0, 255, 0, 255}, 0, 0, 64, 64));
+    view->getContainer()->addChild(mobrel::test::colorSprite({0, 255, 0, 255}, 0, 0, 64, 64));
     view->setContentOffset({-10, -10});
     frame.step();
     EXPECT_EQ(frame.pixel(20, 20).g, 255);
