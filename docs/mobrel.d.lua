@@ -932,6 +932,43 @@ function eng.Animate:create(arg1) end
 ---@return userdata
 function eng.Animate:getAnimation() end
 
+---@class eng.Scale9Sprite : eng.ColorNode
+eng.Scale9Sprite = {}
+--- file [, [rect of the file,] capInsets]; nil when the file cannot be loaded
+---@param arg1 string
+---@param arg2 Rect
+---@param arg3 Rect
+---@return userdata
+---@overload fun(arg1: string): userdata
+---@overload fun(arg1: string, arg2: Rect): userdata
+function eng.Scale9Sprite:create(arg1, arg2, arg3) end
+--- frame [, capInsets]
+---@param arg1 userdata
+---@param arg2 Rect
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function eng.Scale9Sprite:createWithSpriteFrame(arg1, arg2) end
+--- a frame name of the sprite-frame cache [, capInsets]; nil if unknown
+---@param arg1 string
+---@param arg2 Rect
+---@return userdata
+---@overload fun(arg1: string): userdata
+function eng.Scale9Sprite:createWithSpriteFrameName(arg1, arg2) end
+--- {width, height}: the content size it fills
+---@param arg1 Size
+function eng.Scale9Sprite:setPreferredSize(arg1) end
+---@return Size
+function eng.Scale9Sprite:getPreferredSize() end
+--- {x, y, width, height}
+---@param arg1 Rect
+function eng.Scale9Sprite:setCapInsets(arg1) end
+--- as set
+---@return Rect
+function eng.Scale9Sprite:getCapInsets() end
+--- the region's untrimmed size
+---@return Size
+function eng.Scale9Sprite:getOriginalSize() end
+
 eng.HttpClient = {}
 --- GET url, then fn(status, body, error)
 ---@param arg1 string

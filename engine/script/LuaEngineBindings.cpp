@@ -15,6 +15,7 @@
 #include "engine/script/LuaHttpBindings.h"
 #include "engine/script/LuaSceneBindings.h"
 #include "engine/script/LuaStack.h"
+#include "engine/script/LuaUiBindings.h"
 
 namespace eng {
 
@@ -148,8 +149,8 @@ int scriptAssert(lua_State* state) {
 const std::vector<const BindingClass*>& engineBindingClasses() {
     static const std::vector<const BindingClass*> classes = [] {
         std::vector<const BindingClass*> all = {&engineModule(), &refClass(), &userDefaultModule()};
-        for (const auto* group :
-             {&sceneBindingClasses(), &actionBindingClasses(), &httpBindingClasses()})
+        for (const auto* group : {&sceneBindingClasses(), &actionBindingClasses(),
+                                  &uiBindingClasses(), &httpBindingClasses()})
             all.insert(all.end(), group->begin(), group->end());
         return all;
     }();
