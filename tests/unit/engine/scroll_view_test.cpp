@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cmath>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/ScissorStack.h"
 #include "engine/scene/Scene.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaEngineBindings.h"
+#include "engine/script/LuaStack.h"
 #include "engine/ui/ScrollViewDelegate.h"
 #include "tests/support/ColorSprites.h"
 #include "tests/support/GLFrame.h"
@@ -45,7 +49,10 @@ protected:
         scene = eng::Scene::create();
         frame.show(scene);
     }
-    void TearDown() override { eng::AutoreleasePool::getInstance()->clear(); }
+    void TearDown() override {
+        eng::LuaEngine::destroyInstance(); // the script test's state, if it opened one
+        eng::AutoreleasePool::getInstance()->clear();
+    }
 
     ScrollView* makeView(Size content, Direction direction = Direction::kVertical) {
         ScrollView* view = keep(ScrollView::create({40, 40}));
@@ -300,6 +307,34 @@ TEST_F(ScrollViewTest, ClipsTheContentToTheView) {
     frame.step();
     EXPECT_EQ(frame.pixel(5, 5).g, 255);
     EXPECT_EQ(frame.pixel(55, 55).g, 255);
+}
+
+// eng.ScrollView as a script builds one: creation with and without a
+// container, offsets, direction, zoom bounds and the switches.
+TEST_F(ScrollViewTest, ScriptsBuildAndMoveIt) {
+    frame.step(); // the scene runs from the first frame
+    eng::openEngineScriptLibraries();
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+    const char* script = R"(
+        local view = eng.ScrollView:create({width = 40, height = 40})
+        view:setContentSize({width = 40, height = 200})
+        eng.Director.getRunningScene():addChild(view)
+        view:setContentOffset({x = 0, y = -100})
+        local low, offset = view:minContainerOffset(), view:getContentOffset()
+        view:setDirection(0)
+        view:setMaxScale(3)
+        view:setZoomScale(5)
+        view:setDragScrollEnabled(false)
+        view:setContentOffset({x = 0, y = -20}, true)
+        local contained = eng.ScrollView:create({width = 10, height = 10}, eng.Node:create())
+        return low.y == -160 and offset.y == -100 and view:getDirection() == 0
+            and view:getZoomScale() == 3 and not view:isDragScrollEnabled()
+            and view:getViewSize().width == 40 and view:getContainer() ~= nil
+            and contained:getViewSize().height == 10 and not view:isDragging()
+    )";
+    ASSERT_EQ(luaL_dostring(L, script), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_settop(L, 0);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "engine/ui/TableView.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/script/LuaEngineBindings.h"
+#include "engine/script/LuaStack.h"
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
@@ -89,7 +93,10 @@ protected:
         scene = eng::Scene::create();
         frame.show(scene);
     }
-    void TearDown() override { eng::AutoreleasePool::getInstance()->clear(); }
+    void TearDown() override {
+        eng::LuaEngine::destroyInstance(); // the script test's state, if it opened one
+        eng::AutoreleasePool::getInstance()->clear();
+    }
 
     TableView* makeTable(ListSource* source, FillOrder order = FillOrder::kTopDown,
                          Direction direction = Direction::kVertical) {
@@ -343,6 +350,38 @@ TEST_F(TableViewTest, ReloadRecyclesAndDequeueTakes) {
     EXPECT_EQ(cell->getIdx(), TableViewCell::kInvalidIndex);
     EXPECT_EQ(cell->getParent(), nullptr);
     EXPECT_EQ(table->getFreeCellCount(), 2u);
+}
+
+// eng.TableView and eng.TableViewCell as a script reaches a table that a
+// widget made: cells by index, renumbering, reuse on scroll, the scroll
+// view's part.
+TEST_F(TableViewTest, ScriptsReachTheTable) {
+    ListSource source(20, {40, 20});
+    TableView* table = makeTable(&source);
+    table->setName("list");
+    frame.step(); // the scene runs from the first frame
+    eng::openEngineScriptLibraries();
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+    source.insert(0, {40, 20});
+    const char* script = R"(
+        local list = eng.Director.getRunningScene():getChildByName("list")
+        list:insertCellAtIndex(0)
+        local first = list:cellAtIndex(0):getTag()
+        local moved = list:cellAtIndex(1):getIdx()
+        list:setContentOffset({x = 0, y = list:getContentOffset().y + 40})
+        local reused = list:dequeueCell() == nil
+        local cell = eng.TableViewCell:create()
+        cell:setIdx(7)
+        local seven = cell:getIdx()
+        cell:reset()
+        return first == 120 and moved == 1 and list:cellAtIndex(0) == nil
+            and reused and seven == 7 and list:getVerticalFillOrder() == 0
+            and list:getDirection() == 1 and list:isDragScrollEnabled()
+    )";
+    ASSERT_EQ(luaL_dostring(L, script), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_settop(L, 0);
+    EXPECT_EQ(shownIndices(table), range(2, 6));
 }
 
 } // namespace
