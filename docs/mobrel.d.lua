@@ -1884,3 +1884,12 @@ function host.music_state() end
 function host.screenshot(arg1) end
 --- drop the GL context and make a new one before the next frame, as a device does after the background
 function host.lose_context() end
+--- a touch of id at design point (x, y), origin bottom left, at the start of the next frame
+---@param arg1 "began"|"moved"|"ended"|"cancelled"
+---@param arg2 integer
+---@param arg3 number
+---@param arg4 number
+function host.touch(arg1, arg2, arg3, arg4) end
+--- the key pressed and released at the start of the next frame
+---@param arg1 "back"|"menu"
+function host.key(arg1) end

@@ -6,7 +6,8 @@
 
 const char kHostUsage[] =
     "usage: mobrel-run [--frames N] [--dt SECONDS] [--size WxH] [--screenshot FILE]\n"
-    "                  [--writable DIR] [--package FILE] [--strict] [--check-args]\n"
+    "                  [--writable DIR] [--package FILE] [--input FILE] [--strict]\n"
+    "                  [--check-args]\n"
     "                  SCRIPT_ROOT\n"
     "\n"
     "Boots libmobrel as the activity does, with SCRIPT_ROOT as the first search\n"
@@ -27,6 +28,10 @@ const char kHostUsage[] =
     "  --package FILE    a zip that stands in for the application package (the\n"
     "                    APK of a device): the packaged images are extracted\n"
     "                    from its assets/Image/ (default: no package)\n"
+    "  --input FILE      play the touches and keys of FILE, one a line:\n"
+    "                    'FRAME KIND ID X Y' (KIND began, moved, ended or\n"
+    "                    cancelled; X, Y design points, origin bottom left) or\n"
+    "                    'FRAME key NAME' (back or menu); '#' starts a comment\n"
     "  --strict          a script error (a failed load, launch, scheduled function,\n"
     "                    callback or call from the native side) makes the exit\n"
     "                    status 3; the frames go on all the same\n"
@@ -36,7 +41,8 @@ const char kHostUsage[] =
     "\n"
     "Exit status: the status given to host.quit (0 without one); 3 after a\n"
     "script error under --strict, unless host.quit gave another non-zero status;\n"
-    "2 for a bad option, a missing script root, game config or package, or no JVM.\n";
+    "2 for a bad option, a missing script root, game config or package, a bad\n"
+    "input file, or no JVM.\n";
 
 namespace {
 
@@ -123,6 +129,10 @@ std::string ParseHostOptions(int argc, char** argv, HostOptions& options) {
             const char* value = OptionValue(argc, argv, i, "--package");
             if (!value || !*value) return "--package needs a file name";
             options.packagePath = value;
+        } else if (IsOption(argument, "--input")) {
+            const char* value = OptionValue(argc, argv, i, "--input");
+            if (!value || !*value) return "--input needs a file name";
+            options.inputPath = value;
         } else if (argument[0] == '-' && argument[1] != '\0') {
             return std::string("unknown option '") + argument + "'";
         } else if (!options.scriptRoot.empty()) {

@@ -14,6 +14,7 @@ struct HostOptions {
     int frameHeight = 640;
     std::string screenshotPath; // the last frame is saved here at exit; empty: none
     std::string packagePath;    // the zip standing in for the application package; empty: none
+    std::string inputPath;      // touches and keys to play at given frames; empty: none
     bool help = false;
 };
 

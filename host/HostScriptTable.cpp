@@ -6,6 +6,37 @@
 #include "engine/script/LuaHandlerRegistry.h"
 #include "engine/script/LuaStack.h"
 
+// Names that scripts write for touch phases and keys; any other value is a
+// script error naming the names expected.
+struct TouchKind {
+    eng::EventTouch::EventCode code;
+};
+struct KeyName {
+    eng::EventKeyboard::KeyCode code;
+};
+
+namespace eng {
+
+template <> struct LuaValue<TouchKind> {
+    using Stored = TouchKind;
+    static bool read(lua_State* state, int index, Stored& out) {
+        return lua_type(state, index) == LUA_TSTRING &&
+               HostInput::touchCodeByName(lua_tostring(state, index), out.code);
+    }
+    static const char* luaName() { return "\"began\"|\"moved\"|\"ended\"|\"cancelled\""; }
+};
+
+template <> struct LuaValue<KeyName> {
+    using Stored = KeyName;
+    static bool read(lua_State* state, int index, Stored& out) {
+        return lua_type(state, index) == LUA_TSTRING &&
+               HostInput::keyCodeByName(lua_tostring(state, index), out.code);
+    }
+    static const char* luaName() { return "\"back\"|\"menu\""; }
+};
+
+} // namespace eng
+
 namespace {
 
 HostScriptTable* g_installed = nullptr;
@@ -23,6 +54,10 @@ void EnterForeground() {
 }
 void Screenshot(const char* path) { g_installed->requestScreenshot(path); }
 void LoseContext() { g_installed->requestContextLoss(); }
+void QueueTouch(TouchKind kind, int id, float x, float y) {
+    g_installed->input().queue(HostInput::Item::touch(kind.code, id, {x, y}));
+}
+void QueueKey(KeyName key) { g_installed->input().queue(HostInput::Item::key(key.code)); }
 const char* MusicState() {
     return eng::musicStateName(eng::AudioEngine::getInstance()->getBackgroundMusicState());
 }
@@ -49,6 +84,11 @@ const eng::BindingClass& HostScriptTable::binding() {
                 "lose_context",
                 "drop the GL context and make a new one before the next frame, as a device "
                 "does after the background")
+            .function<&QueueTouch>("touch",
+                                   "a touch of id at design point (x, y), origin bottom left, "
+                                   "at the start of the next frame")
+            .function<&QueueKey>("key", "the key pressed and released at the start of the next "
+                                        "frame")
             .build();
     return table;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/HostInput.h"
+
 namespace eng {
 struct BindingClass;
 }
@@ -15,6 +17,10 @@ struct BindingClass;
 //   host.music_state()       "playing", "paused" or "ended"
 //   host.screenshot(path)    save this frame as a PNG once it is drawn
 //   host.lose_context()      drop the GL context and make a new one before the next frame
+//   host.touch(kind, id, x, y) a touch ("began", "moved", "ended", "cancelled") at the start
+//                            of the next frame, at design point (x, y), origin bottom left
+//   host.key(name)           the "back" or "menu" key pressed and released at the start of
+//                            the next frame
 // Every slot is checked: a wrong argument is a script error.
 class HostScriptTable {
 public:
@@ -35,6 +41,8 @@ public:
     void requestLifecycleChange(LifecycleChange change);
     void requestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
     void requestContextLoss() { m_contextLossRequested = true; }
+    // The touches and keys queued for the next frame.
+    HostInput& input() { return m_input; }
 
     bool quitRequested() const { return m_quitRequested; }
     int exitStatus() const { return m_exitStatus; }
@@ -57,4 +65,5 @@ private:
     std::vector<LifecycleChange> m_lifecycleChanges;
     std::vector<std::string> m_screenshots;
     bool m_contextLossRequested = false;
+    HostInput m_input;
 };

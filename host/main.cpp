@@ -21,6 +21,7 @@
 #include "host/FrameClock.h"
 #include "host/HostOptions.h"
 #include "host/HostScriptTable.h"
+#include "host/InputScript.h"
 #include "host/JavaActivity.h"
 #include "host/JavaVirtualMachine.h"
 #include "host/ProcessPaths.h"
@@ -66,6 +67,12 @@ std::string SetUpFiles(const HostOptions& options) {
     return "";
 }
 
+std::string LoadInputScript(const HostOptions& options, InputScript& script) {
+    if (options.inputPath.empty()) return "";
+    std::string error = script.load(options.inputPath);
+    return error.empty() ? "" : "--input " + error;
+}
+
 // The JVM with the Java side (beside the executable, at a path fixed by the
 // build) on its class path and the directory of the libmobrel this program
 // runs on its library path, so the Java side loads that very library.
@@ -106,13 +113,17 @@ void SaveScreenshots(const std::vector<std::string>& paths) {
 }
 
 // Returns the number of frames run.
-long RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions& options) {
+long RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions& options,
+               const InputScript& inputScript) {
     FrameClock clock(options.fixedDt);
     long frame = 0;
     while (!host.quitRequested() && (options.frames < 0 || frame < options.frames)) {
         ++frame;
         ApplyLifecycleChanges(host, activity);
         LoseContextIfAsked(host);
+        // Input asked for during the last frame first, then the file's.
+        inputScript.queueFrame(frame, host.input());
+        host.input().deliver();
         host.callFrameHandler(frame);
         activity.drawFrame(clock.nextFrame());
         // Asked for during this frame (its scripts ran before it was drawn).
@@ -148,6 +159,8 @@ int main(int argc, char** argv) {
     }
     error = CheckScriptRoot(options.scriptRoot);
     if (error.empty()) error = SetUpFiles(options);
+    InputScript inputScript;
+    if (error.empty()) error = LoadInputScript(options, inputScript);
     if (!error.empty()) return Fail(error);
     JavaVirtualMachine jvm;
     error = StartJavaSide(jvm);
@@ -171,7 +184,7 @@ int main(int argc, char** argv) {
     if (!error.empty()) return Fail(error);
     eng::GLView::setDefaultFrameSize(options.frameWidth, options.frameHeight);
     activity.create();
-    long frames = RunFrames(host, activity, options);
+    long frames = RunFrames(host, activity, options, inputScript);
     if (!options.screenshotPath.empty()) SaveScreenshots({options.screenshotPath});
     activity.destroy();
     // The engine must not reach for the JVM while it is being destroyed.

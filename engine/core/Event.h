@@ -8,6 +8,8 @@ class Event {
 public:
     enum class Type {
         CUSTOM,
+        TOUCH,
+        KEYBOARD,
     };
 
     virtual ~Event();

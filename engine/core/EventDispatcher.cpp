@@ -5,6 +5,10 @@
 
 #include "engine/base/Assert.h"
 #include "engine/core/EventCustom.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/EventTouch.h"
+#include "engine/core/Touch.h"
 
 namespace eng {
 
@@ -17,6 +21,17 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
                                                         int fixedPriority) {
     ENG_ASSERT(listener != nullptr, "null event listener");
     ENG_ASSERT(fixedPriority != 0, "fixed priority 0 is reserved for scene-graph order");
+    insertListener(listener, fixedPriority);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    ENG_ASSERT(listener != nullptr, "null event listener");
+    ENG_ASSERT(node != nullptr, "scene-graph priority without a node");
+    insertListener(listener, 0);
+    listener->m_node = node;
+}
+
+void EventDispatcher::insertListener(EventListener* listener, int fixedPriority) {
     ENG_ASSERT(!listener->isRegistered(), "event listener registered twice");
     listener->retain();
     listener->m_fixedPriority = fixedPriority;
@@ -58,6 +73,18 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     releaseRetired();
 }
 
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (node == nullptr) return;
+    Listeners bound;
+    for (const auto& entry : m_listeners) {
+        for (EventListener* listener : entry.second) {
+            if (listener->m_node == node) bound.push_back(listener);
+        }
+    }
+    for (EventListener* listener : bound)
+        removeEventListener(listener);
+}
+
 void EventDispatcher::removeAllEventListeners() {
     auto all = std::move(m_listeners);
     m_listeners.clear();
@@ -75,20 +102,98 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!m_enabled || event == nullptr) return;
     auto found = m_listeners.find(listenerIdFor(*event));
     if (found == m_listeners.end()) return;
-    std::vector<std::pair<EventListener*, std::uint64_t>> calls;
-    calls.reserve(found->second.size());
-    for (EventListener* listener : found->second) {
-        calls.emplace_back(listener, listener->m_registration);
-    }
     ++m_dispatchDepth;
-    for (const auto& [listener, registration] : calls) {
-        if (event->isStopped()) break;
-        if (listener->m_registration == registration && listener->isEnabled()) {
-            listener->onEvent(event);
+    if (event->getType() == Event::Type::TOUCH) {
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+    } else {
+        for (const Call& call : orderedCalls(found->second)) {
+            if (event->isStopped()) break;
+            if (stillWanted(call)) call.first->onEvent(event);
         }
     }
     --m_dispatchDepth;
     releaseRetired();
+}
+
+EventDispatcher::Calls EventDispatcher::orderedCalls(const Listeners& listeners) const {
+    auto byPriority = [](const EventListener* listener) { return listener->m_fixedPriority; };
+    auto sceneGraphFirst = std::partition_point(listeners.begin(), listeners.end(),
+                                                [&](auto* l) { return byPriority(l) < 0; });
+    auto sceneGraphLast = std::partition_point(sceneGraphFirst, listeners.end(),
+                                               [&](auto* l) { return byPriority(l) == 0; });
+    Calls calls;
+    calls.reserve(listeners.size());
+    for (auto it = listeners.begin(); it != sceneGraphFirst; ++it)
+        calls.emplace_back(*it, (*it)->m_registration);
+    appendSceneGraphCalls(sceneGraphFirst, sceneGraphLast, calls);
+    for (auto it = sceneGraphLast; it != listeners.end(); ++it)
+        calls.emplace_back(*it, (*it)->m_registration);
+    return calls;
+}
+
+void EventDispatcher::appendSceneGraphCalls(Listeners::const_iterator first,
+                                            Listeners::const_iterator last, Calls& calls) const {
+    if (first == last || !m_sceneGraphOrder) return;
+    std::vector<Node*> nodes;
+    for (auto it = first; it != last; ++it)
+        nodes.push_back((*it)->m_node);
+    std::vector<int> ranks = m_sceneGraphOrder(nodes);
+    ENG_ASSERT(ranks.size() == nodes.size(), "scene-graph order of the wrong length");
+    std::vector<size_t> drawn;
+    for (size_t i = 0; i < ranks.size(); ++i) {
+        if (ranks[i] >= 0) drawn.push_back(i);
+    }
+    // Front-most first; listeners of one node keep their registration order.
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [&](size_t a, size_t b) { return ranks[a] > ranks[b]; });
+    for (size_t i : drawn)
+        calls.emplace_back(first[i], first[i]->m_registration);
+}
+
+bool EventDispatcher::stillWanted(const Call& call) {
+    return call.first->m_registration == call.second && call.first->isEnabled();
+}
+
+// Every touch is dispatched on its own, so that two fingers are claimed,
+// swallowed and stopped independently.
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    for (Touch* touch : event->getTouches()) {
+        EventTouch single(event->getEventCode(), {touch});
+        if (single.getEventCode() == EventTouch::EventCode::BEGAN)
+            dispatchTouchBegan(single);
+        else
+            dispatchClaimedTouch(single);
+    }
+}
+
+void EventDispatcher::dispatchTouchBegan(EventTouch& single) {
+    int id = single.getTouches().front()->getID();
+    // A touch of an id that never ended is forgotten: the new one starts afresh.
+    m_touchClaims.erase(id);
+    auto found = m_listeners.find(EventListenerTouchOneByOne::kListenerID);
+    if (found == m_listeners.end()) return;
+    for (const Call& call : orderedCalls(found->second)) {
+        if (single.isStopped()) break;
+        if (!stillWanted(call)) continue;
+        single.m_claimed = false;
+        call.first->onEvent(&single);
+        // The callback may have removed the listener; a removed one claims nothing.
+        if (!single.m_claimed || call.first->m_registration != call.second) continue;
+        m_touchClaims[id].push_back(call);
+        if (static_cast<EventListenerTouchOneByOne*>(call.first)->isSwallowTouches()) break;
+    }
+}
+
+void EventDispatcher::dispatchClaimedTouch(EventTouch& single) {
+    int id = single.getTouches().front()->getID();
+    auto found = m_touchClaims.find(id);
+    if (found == m_touchClaims.end()) return;
+    Calls claims = found->second;
+    if (single.getEventCode() != EventTouch::EventCode::MOVED) m_touchClaims.erase(found);
+    for (const Call& call : claims) {
+        if (single.isStopped()) break;
+        if (stillWanted(call)) call.first->onEvent(&single);
+    }
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
@@ -101,6 +206,14 @@ const EventListener::ListenerID& EventDispatcher::listenerIdFor(const Event& eve
     switch (event.getType()) {
     case Event::Type::CUSTOM:
         return static_cast<const EventCustom&>(event).getEventName();
+    case Event::Type::TOUCH: {
+        static const EventListener::ListenerID touchID = EventListenerTouchOneByOne::kListenerID;
+        return touchID;
+    }
+    case Event::Type::KEYBOARD: {
+        static const EventListener::ListenerID keyboardID = EventListenerKeyboard::kListenerID;
+        return keyboardID;
+    }
     }
     ENG_ASSERT(false, "event of an unknown type");
 }
@@ -108,7 +221,19 @@ const EventListener::ListenerID& EventDispatcher::listenerIdFor(const Event& eve
 void EventDispatcher::unregister(EventListener* listener) {
     listener->m_registration = 0;
     listener->m_fixedPriority = 0;
+    listener->m_node = nullptr;
+    forgetClaims(listener);
     m_retired.push_back(listener);
+}
+
+void EventDispatcher::forgetClaims(EventListener* listener) {
+    for (auto it = m_touchClaims.begin(); it != m_touchClaims.end();) {
+        Calls& claims = it->second;
+        claims.erase(std::remove_if(claims.begin(), claims.end(),
+                                    [&](const Call& call) { return call.first == listener; }),
+                     claims.end());
+        it = claims.empty() ? m_touchClaims.erase(it) : std::next(it);
+    }
 }
 
 void EventDispatcher::releaseRetired() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EventListenerCustom.h"
@@ -11,10 +12,26 @@
 namespace eng {
 
 class Event;
+class EventTouch;
+class Node;
 
 // Delivers events synchronously to the registered listeners of their id, in
 // ascending fixed priority, equal priorities in registration order. Main
 // thread only. The dispatcher retains each listener while it is registered.
+//
+// A listener registered with scene-graph priority follows the drawing order
+// of its node: listeners with a fixed priority below 0 come first, then the
+// scene-graph ones, the node drawn last (the front-most) first, then those
+// with a fixed priority above 0. A scene-graph listener whose node is not
+// drawn (not in the running scene, or it or an ancestor invisible) gets
+// nothing. The dispatcher knows no scene: the director tells it the drawing
+// order through setSceneGraphOrder.
+//
+// Touches go to one-by-one touch listeners as EventListenerTouchOneByOne
+// describes: the listeners that claim a touch on BEGAN get its later phases,
+// in the order they claimed it (a node-bound claimant too when its node is
+// no longer drawn, so that it can finish or undo a drag); each touch id is
+// followed on its own.
 //
 // Handlers may add and remove listeners, themselves included, and dispatch
 // other events: a listener removed during a dispatch is not called by it any
@@ -30,6 +47,10 @@ public:
     // Registers a listener that is not registered yet. fixedPriority must not
     // be 0, which stands for scene-graph order.
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Registers a listener that is not registered yet, ordered by the drawing
+    // order of `node`. The node does not keep the listener alive, nor the
+    // listener the node: a node's destructor removes its listeners.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // Registers a new custom listener for `eventName` with fixed priority 1
     // and returns it.
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
@@ -39,6 +60,14 @@ public:
     // Removes every custom listener of the event name.
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
+    // Removes every listener registered with scene-graph priority for `node`.
+    void removeEventListenersForTarget(Node* node);
+
+    // The drawing order of nodes: for each node its rank (a higher rank is
+    // drawn later), or -1 for one that is not drawn now.
+    using SceneGraphOrder = std::function<std::vector<int>(const std::vector<Node*>& nodes)>;
+    // Without one, scene-graph listeners get nothing.
+    void setSceneGraphOrder(SceneGraphOrder order) { m_sceneGraphOrder = std::move(order); }
 
     // Calls the enabled listeners of the event until one stops its
     // propagation. Does nothing while the dispatcher is disabled.
@@ -52,6 +81,21 @@ public:
 
 private:
     using Listeners = std::vector<EventListener*>;
+    // A listener as a dispatch saw it when it started, with the registration
+    // it had then.
+    using Call = std::pair<EventListener*, std::uint64_t>;
+    using Calls = std::vector<Call>;
+
+    void insertListener(EventListener* listener, int fixedPriority);
+    // The listeners in the order a dispatch calls them.
+    Calls orderedCalls(const Listeners& listeners) const;
+    void appendSceneGraphCalls(Listeners::const_iterator first, Listeners::const_iterator last,
+                               Calls& calls) const;
+    static bool stillWanted(const Call& call);
+    void dispatchTouchEvent(EventTouch* event);
+    void dispatchTouchBegan(EventTouch& single);
+    void dispatchClaimedTouch(EventTouch& single);
+    void forgetClaims(EventListener* listener);
 
     static const EventListener::ListenerID& listenerIdFor(const Event& event);
     void unregister(EventListener* listener);
@@ -64,6 +108,9 @@ private:
     // hold them, so their release waits until the outermost one ends.
     Listeners m_retired;
     bool m_enabled = true;
+    SceneGraphOrder m_sceneGraphOrder;
+    // Per touch id, the listeners that claimed that touch, in claim order.
+    std::unordered_map<int, Calls> m_touchClaims;
 };
 
 } // namespace eng

@@ -8,6 +8,7 @@
 namespace eng {
 
 class Event;
+class Node;
 
 // Base of the listeners that EventDispatcher calls. The listener id names the
 // events it wants (for a custom listener, the event name). A listener belongs
@@ -24,6 +25,9 @@ public:
     // not registered with a fixed priority.
     int getFixedPriority() const { return m_fixedPriority; }
     bool isRegistered() const { return m_registration != 0; }
+    // The node whose drawing order places the listener (registered with
+    // scene-graph priority), else null.
+    Node* getAssociatedNode() const { return m_node; }
 
 protected:
     explicit EventListener(ListenerID listenerID);
@@ -37,6 +41,7 @@ private:
     ListenerID m_listenerID;
     bool m_enabled = true;
     int m_fixedPriority = 0;
+    Node* m_node = nullptr;
     // Set by the dispatcher for each registration, 0 while unregistered: a
     // dispatch under way tells a removed and re-added listener by it.
     std::uint64_t m_registration = 0;

@@ -9,7 +9,8 @@ namespace eng {
 
 class EventCustom;
 
-// Listens to the custom events of one name.
+// Listens to the custom events of one name. Names starting with "__eng_" are
+// the engine's own listener ids (touches, keys): a custom event must not use them.
 class EventListenerCustom : public EventListener {
 public:
     using Callback = std::function<void(EventCustom*)>;

@@ -31,6 +31,14 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     if (m_designListener) m_designListener();
 }
 
+Vec2 GLView::convertScreenToDesign(float x, float y) const {
+    return {x / m_scaleX, (m_frameSize.height - y) / m_scaleY};
+}
+
+Vec2 GLView::convertDesignToScreen(Vec2 point) const {
+    return {point.x * m_scaleX, m_frameSize.height - point.y * m_scaleY};
+}
+
 void GLView::setDesignResolutionListener(std::function<void()> listener) {
     m_designListener = std::move(listener);
 }

@@ -36,6 +36,11 @@ public:
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
 
+    // A point of the screen in pixels, origin at the top left (as touches
+    // come), to design points with the origin at the bottom left, and back.
+    Vec2 convertScreenToDesign(float x, float y) const;
+    Vec2 convertDesignToScreen(Vec2 point) const;
+
     // Called after every change of the design resolution (the director
     // recomputes its projection there).
     void setDesignResolutionListener(std::function<void()> listener);

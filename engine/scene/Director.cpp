@@ -18,7 +18,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TouchInput.h"
 
 namespace eng {
 
@@ -46,7 +48,9 @@ void Director::destroyInstance() {
 
 Director::Director()
     : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()),
-      m_eventDispatcher(new EventDispatcher()) {
+      m_eventDispatcher(new EventDispatcher()), m_touchInput(new TouchInput(m_eventDispatcher)) {
+    m_eventDispatcher->setSceneGraphOrder(
+        [this](const std::vector<Node*>& nodes) { return drawingOrderOf(m_runningScene, nodes); });
     m_scheduler->scheduleUpdate(m_actionManager, kActionManagerPriority, false,
                                 [this](float dt) { m_actionManager->update(dt); });
 }
@@ -59,6 +63,7 @@ Director::~Director() {
     // and the GL context they may reach still exist.
     AutoreleasePool::getInstance()->clear();
     delete std::exchange(m_actionManager, nullptr);
+    delete std::exchange(m_touchInput, nullptr);
     delete std::exchange(m_eventDispatcher, nullptr);
     // GL objects go while the view's context is still current.
     delete std::exchange(m_renderer, nullptr);
@@ -131,6 +136,42 @@ void Director::onContextRecreated() {
     Texture2D::reloadAllTextures();
     if (m_renderer) m_renderer->recreateGLResources();
     setProjection(m_projection);
+}
+
+// --- input ---------------------------------------------------------------
+
+void Director::handleTouchesBegin(size_t count, const int ids[], const float xs[],
+                                  const float ys[]) {
+    handleTouches(EventTouch::EventCode::BEGAN, count, ids, xs, ys);
+}
+
+void Director::handleTouchesMove(size_t count, const int ids[], const float xs[],
+                                 const float ys[]) {
+    handleTouches(EventTouch::EventCode::MOVED, count, ids, xs, ys);
+}
+
+void Director::handleTouchesEnd(size_t count, const int ids[], const float xs[], const float ys[]) {
+    handleTouches(EventTouch::EventCode::ENDED, count, ids, xs, ys);
+}
+
+void Director::handleTouchesCancel(size_t count, const int ids[], const float xs[],
+                                   const float ys[]) {
+    handleTouches(EventTouch::EventCode::CANCELLED, count, ids, xs, ys);
+}
+
+void Director::handleTouches(EventTouch::EventCode code, size_t count, const int ids[],
+                             const float xs[], const float ys[]) {
+    if (!m_view) return;
+    std::vector<TouchInput::Point> points;
+    points.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        points.push_back({ids[i], m_view->convertScreenToDesign(xs[i], ys[i])});
+    m_touchInput->handle(code, points);
+}
+
+void Director::handleKeyEvent(EventKeyboard::KeyCode keyCode, bool pressed) {
+    EventKeyboard event(keyCode, pressed);
+    m_eventDispatcher->dispatchEvent(&event);
 }
 
 // --- the scene stack -----------------------------------------------------

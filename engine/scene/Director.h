@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/core/EventKeyboard.h"
+#include "engine/core/EventTouch.h"
 
 namespace eng {
 
@@ -13,6 +15,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TouchInput;
 
 // Runs the frames: each mainLoop() ticks the scheduler (which steps the
 // action manager), visits the running scene into the renderer, renders,
@@ -80,6 +83,18 @@ public:
 
     void setClearColor(float red, float green, float blue, float alpha);
 
+    // Raw input from the platform, dispatched at once through the event
+    // dispatcher. Touch locations are screen pixels with the origin at the
+    // top left (as a device reports them); the view turns them into design
+    // points with the origin at the bottom left. `count` touches, one per
+    // index of the arrays. Without a view the input is dropped.
+    void handleTouchesBegin(size_t count, const int ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(size_t count, const int ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(size_t count, const int ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(size_t count, const int ids[], const float xs[], const float ys[]);
+    // A key went down (pressed) or up.
+    void handleKeyEvent(EventKeyboard::KeyCode keyCode, bool pressed);
+
     // After the view made a new GL context: programs and textures are built
     // again from their sources and the GL state cache is forgotten.
     void onContextRecreated();
@@ -103,11 +118,14 @@ private:
     // cleaned up at once (the running one at the next scene change).
     void dropFromStack(Scene* scene);
     void requestSceneChange(Scene* next);
+    void handleTouches(EventTouch::EventCode code, size_t count, const int ids[], const float xs[],
+                       const float ys[]);
 
     GLView* m_view = nullptr;
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;
+    TouchInput* m_touchInput;
     Renderer* m_renderer = nullptr;
     Projection m_projection = Projection::_2D;
     Mat4 m_projectionMatrix;

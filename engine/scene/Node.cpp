@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
@@ -79,6 +80,9 @@ Node::~Node() {
     if (director->getActionManager() == m_actionManager)
         m_actionManager->removeAllActionsFromTarget(this);
     if (director->getScheduler() == m_scheduler) m_scheduler->unscheduleAllForTarget(this);
+    // Listeners placed by this node's drawing order must not outlive it.
+    if (EventDispatcher* dispatcher = director->getEventDispatcher())
+        dispatcher->removeEventListenersForTarget(this);
 }
 
 // --- transform ---------------------------------------------------------

@@ -124,3 +124,11 @@ mobrel_add_lua_test(cross_platform ROOT ${CASES}/cross_platform
   ABSENT "FAIL")
 mobrel_add_lua_test(missing_package ROOT ${CASES}/minimal ARGS --package /nonexistent/game.zip
   STATUS 2 EXPECT "mobrel-run: --package: '/nonexistent/game.zip' is not a file")
+mobrel_add_lua_test(host_input ROOT ${CASES}/input
+  ARGS --dt 0.016 --frames 5 --strict --input ${CASES}/input/touches.txt
+  EXPECT "argument #1 is 'string'; '\"began\"|\"moved\"|\"ended\"|\"cancelled\"' expected"
+         "error in function 'touch'.\n     argument #4 is '[no object]'; 'number' expected"
+         "argument #1 is 'string'; '\"back\"|\"menu\"' expected" "input ok" "3 frames, exit status 0"
+  ABSENT "FAIL")
+mobrel_add_lua_test(bad_input_file ROOT ${CASES}/input ARGS --input ${CASES}/input/bad_touches.txt
+  STATUS 2 EXPECT "bad_touches.txt:2: KIND must be 'began', 'moved', 'ended' or 'cancelled'")
