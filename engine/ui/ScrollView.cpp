@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScissorStack.h"
 #include "engine/scene/Director.h"
@@ -36,7 +39,30 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     if (m_container) return false;
     setContainer(container ? container : Node::create());
     setViewSize(viewSize);
+    installTouchListener();
     return true;
+}
+
+// The listener goes with the node (its destructor removes it); claimed
+// touches are swallowed so that nothing behind the view scrolls or taps too.
+void ScrollView::installTouchListener() {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!dispatcher) return;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event*) {
+        return onTouchBegan(touch->getID(), touch->getLocation());
+    };
+    listener->onTouchMoved = [this](Touch* touch, Event*) {
+        onTouchMoved(touch->getID(), touch->getLocation());
+    };
+    listener->onTouchEnded = [this](Touch* touch, Event*) {
+        onTouchEnded(touch->getID(), touch->getLocation());
+    };
+    listener->onTouchCancelled = [this](Touch* touch, Event*) {
+        onTouchCancelled(touch->getID(), touch->getLocation());
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void ScrollView::setViewSize(Size size) {

@@ -20,7 +20,9 @@ class ScrollViewDelegate;
 // the container offsets.
 //
 // Touches arrive through onTouchBegan/Moved/Ended/Cancelled with a touch id
-// and its location in world points; subclasses extend those. Deceleration
+// and its location in world points; subclasses extend those. The view's own
+// one-by-one listener (scene-graph order, swallowing what it claims) feeds
+// them from the director's touches. Deceleration
 // and animated moves run on the node's schedules, so only while the view is
 // running. Main thread only.
 class ScrollView : public Layer {
@@ -152,6 +154,7 @@ private:
     void dragTo(Vec2 viewPoint);
     void startPinch();
     void pinchTo();
+    void installTouchListener();
     Rect viewRectInWorld() const;
     // The tracked touch's current location in view space.
     Vec2& touchPoint(int touchId);

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/platform/GLView.h"
 #include "engine/render/ScissorStack.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineBindings.h"
@@ -307,6 +311,39 @@ TEST_F(ScrollViewTest, ClipsTheContentToTheView) {
     frame.step();
     EXPECT_EQ(frame.pixel(5, 5).g, 255);
     EXPECT_EQ(frame.pixel(55, 55).g, 255);
+}
+
+// One finger through the director, in screen pixels (origin top left): the
+// view's own listener drags the content, and swallows the touches it claims
+// from a listener that comes after it.
+TEST_F(ScrollViewTest, DirectorTouchesDragTheView) {
+    ScrollView* view = makeView({40, 200});
+    view->setContentOffset({0, -80});
+    int behind = 0;
+    auto* after = eng::EventListenerTouchOneByOne::create();
+    after->onTouchBegan = [&behind](eng::Touch*, eng::Event*) { return ++behind > 0; };
+    eng::Director* director = eng::Director::getInstance();
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(after, 1);
+    frame.step(); // the view is drawn, so its listener is in the order
+
+    auto touch =
+        [director](void (eng::Director::*phase)(size_t, const int[], const float[], const float[]),
+                   float x, float y) {
+            const int ids[] = {7};
+            const float xs[] = {x};
+            const float ys[] = {64 - y};
+            (director->*phase)(1, ids, xs, ys);
+        };
+    touch(&eng::Director::handleTouchesBegin, 20, 10);
+    touch(&eng::Director::handleTouchesMove, 20, 20);
+    touch(&eng::Director::handleTouchesMove, 20, 35);
+    EXPECT_EQ(view->getContentOffset(), vec(0, -55));
+    touch(&eng::Director::handleTouchesEnd, 20, 35);
+    EXPECT_EQ(behind, 0);
+    touch(&eng::Director::handleTouchesBegin, 50, 10);
+    touch(&eng::Director::handleTouchesEnd, 50, 10);
+    EXPECT_EQ(behind, 1) << "outside the view the touch goes on";
+    director->getEventDispatcher()->removeEventListener(after);
 }
 
 // eng.ScrollView as a script builds one: creation with and without a
