@@ -20,7 +20,8 @@ class TableViewDelegate;
 // Cell offsets are prefix sums of the data source's sizes, computed once per
 // reloadData/insertCellAtIndex/removeCellAtIndex and searched by bisection,
 // so a scroll costs the cells in view whatever the length of the list. Every
-// direction but horizontal lays out along y. Vertically, index 0 sits at the
+// direction but horizontal lays out along y; a new direction takes effect at
+// the next reloadData. Vertically, index 0 sits at the
 // bottom of the content (bottom-up, the default) or at its top (top-down);
 // a top-down list that grows or shrinks keeps the same cells in view.
 class TableView : public ScrollView {
