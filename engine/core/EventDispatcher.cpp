@@ -186,11 +186,10 @@ void EventDispatcher::dispatchTouchBegan(EventTouch& single) {
     // A claimant removed by a later callback of this dispatch is still alive
     // (retired listeners are released after the dispatch) but must not be
     // kept: the claims outlive the dispatch.
-    claims.erase(std::remove_if(claims.begin(), claims.end(),
-                                [](const Call& call) {
-                                    return call.first->m_registration != call.second;
-                                }),
-                 claims.end());
+    claims.erase(
+        std::remove_if(claims.begin(), claims.end(),
+                       [](const Call& call) { return call.first->m_registration != call.second; }),
+        claims.end());
     if (!claims.empty()) m_touchClaims[id] = std::move(claims);
 }
 
