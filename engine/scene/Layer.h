@@ -77,8 +77,10 @@ protected:
     // Shown now: this layer and all its ancestors visible.
     bool isShownWithAncestors() const;
 
-    // The registered touch listener while the layer listens (retained by the
-    // layer too), null otherwise.
+    // The layer's touch listener while it listens, null otherwise. A
+    // subclass that registers a listener of its own may keep it here,
+    // retained: the layer removes and releases it on exit or when the touch
+    // settings change.
     EventListenerTouchOneByOne* m_touchListener = nullptr;
 
 private:
