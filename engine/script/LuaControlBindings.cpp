@@ -165,9 +165,12 @@ void setControlConstants(lua_State* state) {
     if (lua_istable(state, -1)) {
         lua_getfield(state, -1, "Control");
         if (lua_istable(state, -1)) {
+            // Raw: the class table's own assignment hook would take them
+            // for class fields.
             for (const NamedConstant& constant : kControlConstants) {
+                lua_pushstring(state, constant.name);
                 lua_pushinteger(state, constant.value);
-                lua_setfield(state, -2, constant.name);
+                lua_rawset(state, -3);
             }
         }
         lua_pop(state, 1);
