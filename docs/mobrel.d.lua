@@ -969,6 +969,118 @@ function eng.Scale9Sprite:getCapInsets() end
 ---@return Size
 function eng.Scale9Sprite:getOriginalSize() end
 
+---@class eng.ScrollView : eng.Layer
+eng.ScrollView = {}
+--- {width, height} [, container]
+---@param arg1 Size
+---@param arg2 userdata
+---@return userdata
+---@overload fun(arg1: Size): userdata
+function eng.ScrollView:create(arg1, arg2) end
+--- {x, y} [, animated]: the container's position in the view
+---@param arg1 Vec2
+---@param arg2 boolean
+---@overload fun(arg1: Vec2)
+function eng.ScrollView:setContentOffset(arg1, arg2) end
+--- {x, y}
+---@return Vec2
+function eng.ScrollView:getContentOffset() end
+--- {x, y}, seconds
+---@param arg1 Vec2
+---@param arg2 number
+function eng.ScrollView:setContentOffsetInDuration(arg1, arg2) end
+--- the offset that shows the content's far end
+---@return Vec2
+function eng.ScrollView:minContainerOffset() end
+--- {0, 0}
+---@return Vec2
+function eng.ScrollView:maxContainerOffset() end
+--- {width, height}
+---@param arg1 Size
+function eng.ScrollView:setViewSize(arg1) end
+--- {width, height}
+---@return Size
+function eng.ScrollView:getViewSize() end
+--- the content node
+---@return userdata
+function eng.ScrollView:getContainer() end
+--- a node: the new content
+---@param arg1 userdata
+function eng.ScrollView:setContainer(arg1) end
+--- 0, 1, 2 or -1
+---@param arg1 integer
+function eng.ScrollView:setDirection(arg1) end
+--- 0, 1, 2 or -1
+---@return integer
+function eng.ScrollView:getDirection() end
+--- kept within the min and max scale
+---@param arg1 number
+function eng.ScrollView:setZoomScale(arg1) end
+---@return number
+function eng.ScrollView:getZoomScale() end
+---@param arg1 number
+function eng.ScrollView:setMinScale(arg1) end
+---@param arg1 number
+function eng.ScrollView:setMaxScale(arg1) end
+--- false: touches are not taken
+---@param arg1 boolean
+function eng.ScrollView:setTouchEnabled(arg1) end
+---@return boolean
+function eng.ScrollView:isTouchEnabled() end
+--- false: drags leave the content where it is
+---@param arg1 boolean
+function eng.ScrollView:setDragScrollEnabled(arg1) end
+---@return boolean
+function eng.ScrollView:isDragScrollEnabled() end
+--- true: the content shows only inside the view
+---@param arg1 boolean
+function eng.ScrollView:setClippingToBounds(arg1) end
+---@return boolean
+function eng.ScrollView:isClippingToBounds() end
+--- true while a touch drags the content
+---@return boolean
+function eng.ScrollView:isDragging() end
+
+---@class eng.TableViewCell : eng.Node
+eng.TableViewCell = {}
+--- an empty cell
+---@return userdata
+function eng.TableViewCell:create() end
+--- the index shown, from 0
+---@return integer
+function eng.TableViewCell:getIdx() end
+---@param arg1 integer
+function eng.TableViewCell:setIdx(arg1) end
+--- back to showing no index
+function eng.TableViewCell:reset() end
+
+---@class eng.TableView : eng.ScrollView
+eng.TableView = {}
+--- asks the data source for everything again
+function eng.TableView:reloadData() end
+--- index: re-made when in view
+---@param arg1 integer
+function eng.TableView:updateCellAtIndex(arg1) end
+--- index, after the data source gained it
+---@param arg1 integer
+function eng.TableView:insertCellAtIndex(arg1) end
+--- index, after the data source lost it
+---@param arg1 integer
+function eng.TableView:removeCellAtIndex(arg1) end
+--- index: the cell shown, or nil
+---@param arg1 integer
+---@return userdata
+function eng.TableView:cellAtIndex(arg1) end
+--- a free cell to reuse, or nil
+---@return userdata
+function eng.TableView:dequeueCell() end
+--- 0 or 1
+---@param arg1 integer
+function eng.TableView:setVerticalFillOrder(arg1) end
+--- 0 or 1
+---@return integer
+function eng.TableView:getVerticalFillOrder() end
+
 ---@class eng.Control : eng.Layer
 eng.Control = {}
 --- an empty control of size 0 x 0

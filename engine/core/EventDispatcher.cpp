@@ -172,6 +172,7 @@ void EventDispatcher::dispatchTouchBegan(EventTouch& single) {
     m_touchClaims.erase(id);
     auto found = m_listeners.find(EventListenerTouchOneByOne::kListenerID);
     if (found == m_listeners.end()) return;
+    Calls claims;
     for (const Call& call : orderedCalls(found->second)) {
         if (single.isStopped()) break;
         if (!stillWanted(call)) continue;
@@ -179,9 +180,17 @@ void EventDispatcher::dispatchTouchBegan(EventTouch& single) {
         call.first->onEvent(&single);
         // The callback may have removed the listener; a removed one claims nothing.
         if (!single.m_claimed || call.first->m_registration != call.second) continue;
-        m_touchClaims[id].push_back(call);
+        claims.push_back(call);
         if (static_cast<EventListenerTouchOneByOne*>(call.first)->isSwallowTouches()) break;
     }
+    // A claimant removed by a later callback of this dispatch is still alive
+    // (retired listeners are released after the dispatch) but must not be
+    // kept: the claims outlive the dispatch.
+    claims.erase(
+        std::remove_if(claims.begin(), claims.end(),
+                       [](const Call& call) { return call.first->m_registration != call.second; }),
+        claims.end());
+    if (!claims.empty()) m_touchClaims[id] = std::move(claims);
 }
 
 void EventDispatcher::dispatchClaimedTouch(EventTouch& single) {

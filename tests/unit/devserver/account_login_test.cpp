@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <regex>
 
@@ -12,6 +13,12 @@
 
 namespace devserver_test {
 namespace {
+
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 class AccountLogin : public ::testing::Test {
 protected:
@@ -71,7 +78,10 @@ TEST_F(AccountLogin, GuestLoginRegistersThenChecksThePassword) {
 // input is a bad signature; unsigned parameters may change freely.
 TEST_F(AccountLogin, BadSignaturesAreRefused) {
     registered("dave", pwd);
-    const std::string time = now();
+    // A signature with a hex letter in it, so that upper-casing changes it.
+    std::string time = now();
+    while (sign({"dave", pwd, time}).find_first_of("abcdef") == std::string::npos)
+        time = std::to_string(std::stol(time) - 1);
     const std::string good = sign({"dave", pwd, time});
     struct Case {
         const char* what;
@@ -95,9 +105,7 @@ TEST_F(AccountLogin, BadSignaturesAreRefused) {
         {"no key in the input",
          fillForm(kLogonForm, "login", "", "1", "dave", pwd, time, md5Hex("dave" + pwd + time)), 3},
         {"upper-case digits",
-         fillForm(kLogonForm, "login", "", "1", "dave", pwd, time,
-                  std::regex_replace(good, std::regex("a"), "A")),
-         3},
+         fillForm(kLogonForm, "login", "", "1", "dave", pwd, time, upperCase(good)), 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(send(c.query).errorcode(), c.errorcode) << c.what;

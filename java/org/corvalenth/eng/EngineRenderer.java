@@ -50,6 +50,40 @@ public final class EngineRenderer {
         nativeDestroy();
     }
 
+    /**
+     * The activity's touches, on this renderer's thread (the activity's touch
+     * handler posts them with queueEvent): positions in the surface's pixels
+     * with the origin at the top left, as the platform reports them.
+     */
+    public void handleActionDown(int id, float x, float y) {
+        nativeTouchesBegin(id, x, y);
+    }
+
+    public void handleActionUp(int id, float x, float y) {
+        nativeTouchesEnd(id, x, y);
+    }
+
+    /** Every touch that moved: ids[i] is at (xs[i], ys[i]). */
+    public void handleActionMove(int[] ids, float[] xs, float[] ys) {
+        nativeTouchesMove(ids, xs, ys);
+    }
+
+    public void handleActionCancel(int[] ids, float[] xs, float[] ys) {
+        nativeTouchesCancel(ids, xs, ys);
+    }
+
+    /**
+     * A key went down or up, by the platform's key code; true when the engine
+     * takes it (the back and menu keys), false to leave it to the platform.
+     */
+    public boolean handleKeyDown(int keyCode) {
+        return nativeKeyEvent(keyCode, true);
+    }
+
+    public boolean handleKeyUp(int keyCode) {
+        return nativeKeyEvent(keyCode, false);
+    }
+
     private static native boolean nativeCreate(Object activity);
 
     private static native void nativeDrawFrame(float dt);
@@ -59,4 +93,14 @@ public final class EngineRenderer {
     private static native void nativeResume();
 
     private static native void nativeDestroy();
+
+    private static native void nativeTouchesBegin(int id, float x, float y);
+
+    private static native void nativeTouchesEnd(int id, float x, float y);
+
+    private static native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
+
+    private static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
+
+    private static native boolean nativeKeyEvent(int keyCode, boolean pressed);
 }
