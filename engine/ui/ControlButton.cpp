@@ -116,7 +116,12 @@ void ControlButton::setMargins(int horizontal, int vertical) {
 
 void ControlButton::setHighlighted(bool highlighted) {
     Control::setHighlighted(highlighted);
-    if (m_zoomOnTouchDown) setScale(highlighted ? kZoomScale : 1.0f);
+    // The zoom is relative to the scale the button had, which comes back.
+    bool zoom = highlighted && m_zoomOnTouchDown;
+    if (zoom == m_zoomed) return;
+    if (zoom) m_scaleBeforeZoom = getScale();
+    setScale(zoom ? m_scaleBeforeZoom * kZoomScale : m_scaleBeforeZoom);
+    m_zoomed = zoom;
 }
 
 void ControlButton::needsLayout() {

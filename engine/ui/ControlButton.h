@@ -16,7 +16,8 @@ class Scale9Sprite;
 // its own shows the normal state's (the colour falls back to white). The
 // content size is the preferred size when one is set, else the title's size
 // plus the margins; the background is stretched to it, both are centred.
-// While highlighted the button may zoom (on by default: 1.1 times).
+// While highlighted the button may zoom (on by default: 1.1 times the scale
+// it had, which it gets back after).
 class ControlButton : public Control {
 public:
     static constexpr float kZoomScale = 1.1f;
@@ -80,6 +81,8 @@ private:
     int m_marginH = 12;
     int m_marginV = 6;
     bool m_zoomOnTouchDown = true;
+    bool m_zoomed = false;
+    float m_scaleBeforeZoom = 1;
     bool m_layoutReady = false;
 };
 

@@ -324,6 +324,22 @@ TEST_F(ControlTest, ButtonLooksFollowTheState) {
     EXPECT_EQ(button->getTitleLabel()->getColor(), (Color3B{1, 2, 3}));
 }
 
+// The zoom is relative: a button the game scaled gets its own scale back.
+TEST_F(ControlTest, ButtonZoomKeepsTheGamesScale) {
+    ControlButton* button = ControlButton::create("Go", "", 12);
+    button->setPreferredSize({20, 20});
+    button->setScale(2);
+    button->setPosition(50, 50);
+    m_scene->addChild(button);
+    m_frame.step();
+    touch('b', 50, 50);
+    EXPECT_FLOAT_EQ(button->getScale(), 2 * ControlButton::kZoomScale);
+    touch('m', 52, 50);
+    EXPECT_FLOAT_EQ(button->getScale(), 2 * ControlButton::kZoomScale);
+    touch('e', 52, 50);
+    EXPECT_FLOAT_EQ(button->getScale(), 2);
+}
+
 // Without a preferred size the button fits its title and margins.
 TEST_F(ControlTest, ButtonSizesItselfToTheTitle) {
     ControlButton* button = ControlButton::create("Play", "", 12);
