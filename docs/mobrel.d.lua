@@ -1237,6 +1237,143 @@ function eng.Menu:alignItemsHorizontallyWithPadding(arg1) end
 ---@return userdata
 function eng.Menu:getSelectedItem() end
 
+---@class eng.Control : eng.Layer
+eng.Control = {}
+--- an empty control of size 0 x 0
+---@return userdata
+function eng.Control:create() end
+--- fn(control, event), events: the mask of event bits it runs for (replacing their handlers)
+---@param arg1 function
+---@param arg2 integer
+function eng.Control:registerControlEventHandler(arg1, arg2) end
+--- events: mask of event bits
+---@param arg1 integer
+function eng.Control:unregisterControlEventHandler(arg1) end
+--- events: mask; runs their handlers, lowest bit first
+---@param arg1 integer
+function eng.Control:sendActionsForControlEvents(arg1) end
+--- false: no touches, state disabled
+---@param arg1 boolean
+function eng.Control:setEnabled(arg1) end
+---@return boolean
+function eng.Control:isEnabled() end
+---@param arg1 boolean
+function eng.Control:setSelected(arg1) end
+---@return boolean
+function eng.Control:isSelected() end
+---@param arg1 boolean
+function eng.Control:setHighlighted(arg1) end
+---@return boolean
+function eng.Control:isHighlighted() end
+--- one STATE_ constant
+---@return integer
+function eng.Control:getState() end
+--- bring the look in line with the state
+function eng.Control:needsLayout() end
+
+---@class eng.ControlButton : eng.Control
+eng.ControlButton = {}
+--- [background] | label, background (either nil) | title, font, size
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@return userdata
+---@overload fun(): userdata
+---@overload fun(arg1: userdata): userdata
+---@overload fun(arg1: userdata, arg2: userdata): userdata
+function eng.ControlButton:create(arg1, arg2, arg3) end
+--- title, state
+---@param arg1 string
+---@param arg2 integer
+function eng.ControlButton:setTitleForState(arg1, arg2) end
+--- the state's or the normal one's
+---@param arg1 integer
+---@return string
+function eng.ControlButton:getTitleForState(arg1) end
+--- {r, g, b}, state
+---@param arg1 Color3B
+---@param arg2 integer
+function eng.ControlButton:setTitleColorForState(arg1, arg2) end
+--- {r, g, b}
+---@param arg1 integer
+---@return Color3B
+function eng.ControlButton:getTitleColorForState(arg1) end
+--- Scale9Sprite (nil removes), state
+---@param arg1 userdata
+---@param arg2 integer
+function eng.ControlButton:setBackgroundSpriteForState(arg1, arg2) end
+--- state
+---@param arg1 integer
+---@return userdata
+function eng.ControlButton:getBackgroundSpriteForState(arg1) end
+--- the LabelTTF
+---@return userdata
+function eng.ControlButton:getTitleLabel() end
+--- the one shown now
+---@return userdata
+function eng.ControlButton:getBackgroundSprite() end
+--- the title shown now
+---@return string
+function eng.ControlButton:getCurrentTitle() end
+--- {width, height}; 0 x 0: fit the title and margins
+---@param arg1 Size
+function eng.ControlButton:setPreferredSize(arg1) end
+---@return Size
+function eng.ControlButton:getPreferredSize() end
+--- horizontal, vertical (around the title)
+---@param arg1 integer
+---@param arg2 integer
+function eng.ControlButton:setMargins(arg1, arg2) end
+---@param arg1 boolean
+function eng.ControlButton:setZoomOnTouchDown(arg1) end
+---@return boolean
+function eng.ControlButton:getZoomOnTouchDown() end
+
+---@class eng.ControlSlider : eng.Control
+eng.ControlSlider = {}
+--- track, progress, thumb image files; nil if one cannot be loaded
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@return userdata
+function eng.ControlSlider:create(arg1, arg2, arg3) end
+--- track, progress, thumb Sprites
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 userdata
+---@return userdata
+function eng.ControlSlider:createWithSprites(arg1, arg2, arg3) end
+--- clamped; value changed when it moves
+---@param arg1 number
+function eng.ControlSlider:setValue(arg1) end
+---@return number
+function eng.ControlSlider:getValue() end
+--- also the minimum allowed
+---@param arg1 number
+function eng.ControlSlider:setMinimumValue(arg1) end
+---@return number
+function eng.ControlSlider:getMinimumValue() end
+--- also the maximum allowed
+---@param arg1 number
+function eng.ControlSlider:setMaximumValue(arg1) end
+---@return number
+function eng.ControlSlider:getMaximumValue() end
+---@param arg1 number
+function eng.ControlSlider:setMinimumAllowedValue(arg1) end
+---@return number
+function eng.ControlSlider:getMinimumAllowedValue() end
+---@param arg1 number
+function eng.ControlSlider:setMaximumAllowedValue(arg1) end
+---@return number
+function eng.ControlSlider:getMaximumAllowedValue() end
+---@return userdata
+function eng.ControlSlider:getThumbSprite() end
+---@return userdata
+function eng.ControlSlider:getProgressSprite() end
+--- the track
+---@return userdata
+function eng.ControlSlider:getBackgroundSprite() end
+
 eng.HttpClient = {}
 --- GET url, then fn(status, body, error)
 ---@param arg1 string

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/script/LuaActionBindings.h"
 #include "engine/script/LuaBindingKit.h"
+#include "engine/script/LuaControlBindings.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineClasses.h"
 #include "engine/script/LuaHttpBindings.h"
@@ -149,8 +150,9 @@ int scriptAssert(lua_State* state) {
 const std::vector<const BindingClass*>& engineBindingClasses() {
     static const std::vector<const BindingClass*> classes = [] {
         std::vector<const BindingClass*> all = {&engineModule(), &refClass(), &userDefaultModule()};
-        for (const auto* group : {&sceneBindingClasses(), &actionBindingClasses(),
-                                  &uiBindingClasses(), &httpBindingClasses()})
+        for (const auto* group :
+             {&sceneBindingClasses(), &actionBindingClasses(), &uiBindingClasses(),
+              &controlBindingClasses(), &httpBindingClasses()})
             all.insert(all.end(), group->begin(), group->end());
         return all;
     }();
@@ -160,6 +162,7 @@ const std::vector<const BindingClass*>& engineBindingClasses() {
 void registerEngineExtensions(lua_State* state) {
     registerBindingClasses(state, engineBindingClasses());
     installNodeScriptEvents();
+    installControlScriptEvents(state);
 }
 
 void registerEngineManualBindings(lua_State* state) {

@@ -134,3 +134,6 @@ mobrel_add_lua_test(menu_taps ROOT ${CASES}/menu ARGS --dt 0.016 --frames 6 --st
   EXPECT "menu ok" ABSENT "FAIL" "error running function" "not called")
 mobrel_add_lua_test(bad_input_file ROOT ${CASES}/input ARGS --input ${CASES}/input/bad_touches.txt
   STATUS 2 EXPECT "bad_touches.txt:2: KIND must be 'began', 'moved', 'ended' or 'cancelled'")
+# Controls: a handler records the events of a host.touch drag.
+mobrel_add_lua_test(controls ROOT ${CASES}/control ARGS --frames 4 --strict --check-args
+  EXPECT "control events: 1 2 16 4 8 2 32" "controls ok" ABSENT "FAIL" "error running function")
