@@ -34,13 +34,32 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 void EventDispatcher::insertListener(EventListener* listener, int fixedPriority) {
     ENG_ASSERT(!listener->isRegistered(), "event listener registered twice");
     listener->retain();
-    listener->m_fixedPriority = fixedPriority;
     listener->m_registration = ++m_lastRegistration;
-    Listeners& listeners = m_listeners[listener->getListenerID()];
+    placeListener(m_listeners[listener->getListenerID()], listener, fixedPriority);
+}
+
+void EventDispatcher::placeListener(Listeners& listeners, EventListener* listener,
+                                    int fixedPriority) {
+    listener->m_fixedPriority = fixedPriority;
     auto position = std::upper_bound(
         listeners.begin(), listeners.end(), fixedPriority,
         [](int priority, const EventListener* other) { return priority < other->m_fixedPriority; });
     listeners.insert(position, listener);
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
+    if (listener == nullptr || !listener->isRegistered()) return;
+    ENG_ASSERT(fixedPriority != 0 || listener->m_node != nullptr,
+               "scene-graph priority for a listener without a node");
+    auto found = m_listeners.find(listener->getListenerID());
+    if (found == m_listeners.end()) return;
+    Listeners& listeners = found->second;
+    auto position = std::find(listeners.begin(), listeners.end(), listener);
+    if (position == listeners.end()) return;
+    // A dispatch in progress calls its own copy of the list: the move counts
+    // from the next dispatch on.
+    listeners.erase(position);
+    placeListener(listeners, listener, fixedPriority);
 }
 
 EventListenerCustom*

@@ -62,6 +62,14 @@ public:
     void removeAllEventListeners();
     // Removes every listener registered with scene-graph priority for `node`.
     void removeEventListenersForTarget(Node* node);
+    // Gives a registered listener another place, from the next dispatch on:
+    // a fixed priority (also for one registered with scene-graph priority,
+    // which keeps its node: the node's destructor still removes it, but its
+    // drawing order no longer counts and a hidden node does not silence it),
+    // or 0 to go back to its node's drawing order (a failed assertion for a
+    // listener that has no node). Among equal priorities it comes last. No effect for a listener
+    // not registered here.
+    void setPriority(EventListener* listener, int fixedPriority);
 
     // The drawing order of nodes: for each node its rank (a higher rank is
     // drawn later), or -1 for one that is not drawn now.
@@ -87,6 +95,7 @@ private:
     using Calls = std::vector<Call>;
 
     void insertListener(EventListener* listener, int fixedPriority);
+    static void placeListener(Listeners& listeners, EventListener* listener, int fixedPriority);
     // The listeners in the order a dispatch calls them.
     Calls orderedCalls(const Listeners& listeners) const;
     void appendSceneGraphCalls(Listeners::const_iterator first, Listeners::const_iterator last,

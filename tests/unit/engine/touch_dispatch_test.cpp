@@ -107,6 +107,33 @@ protected:
 
 using Calls = std::vector<std::string>;
 
+// A node's listener given a fixed priority leaves the drawing order (a modal
+// layer puts itself in front of everything this way) and comes back to it
+// with 0; the node's destructor still takes it along.
+TEST_F(TouchDispatchTest, SetPriorityMovesARegisteredListener) {
+    Node* back = child(scene);
+    Node* front = child(scene);
+    EventListenerTouchOneByOne* modal = onNode(back, "modal");
+    onNode(front, "front");
+    fixed(-5, "early");
+    fixed(5, "late");
+    dispatcher()->setPriority(modal, -1000);
+    drive(1, "b");
+    dispatcher()->setPriority(modal, 10);
+    drive(2, "b");
+    dispatcher()->setPriority(modal, 0);
+    drive(3, "b");
+    EXPECT_EQ(calls, (Calls{"modal:began:1", "early:began:1", "front:began:1", "late:began:1",
+                            "early:began:2", "front:began:2", "late:began:2", "modal:began:2",
+                            "early:began:3", "front:began:3", "modal:began:3", "late:began:3"}));
+    calls.clear();
+    dispatcher()->setPriority(modal, -1000);
+    back->removeFromParent();
+    eng::AutoreleasePool::getInstance()->clear();
+    drive(4, "b");
+    EXPECT_EQ(calls, (Calls{"early:began:4", "front:began:4", "late:began:4"}));
+}
+
 // Fixed below 0, then the scene graph front-most first (a child at z < 0 is
 // drawn before its parent, a later sibling after an earlier one), then fixed
 // above 0; equal fixed priorities keep their registration order.
