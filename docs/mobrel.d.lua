@@ -1054,11 +1054,6 @@ function eng.ScrollView:getZoomScale() end
 function eng.ScrollView:setMinScale(arg1) end
 ---@param arg1 number
 function eng.ScrollView:setMaxScale(arg1) end
---- false: touches are not taken
----@param arg1 boolean
-function eng.ScrollView:setTouchEnabled(arg1) end
----@return boolean
-function eng.ScrollView:isTouchEnabled() end
 --- false: drags leave the content where it is
 ---@param arg1 boolean
 function eng.ScrollView:setDragScrollEnabled(arg1) end

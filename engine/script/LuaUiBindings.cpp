@@ -91,8 +91,6 @@ const BindingClass& scrollViewClass() {
             .function<&S::getZoomScale>("getZoomScale", "")
             .function<&S::setMinScale>("setMinScale", "")
             .function<&S::setMaxScale>("setMaxScale", "")
-            .function<&S::setTouchEnabled>("setTouchEnabled", "false: touches are not taken")
-            .function<&S::isTouchEnabled>("isTouchEnabled", "")
             .function<&S::setDragScrollEnabled>("setDragScrollEnabled",
                                                 "false: drags leave the content where it is")
             .function<&S::isDragScrollEnabled>("isDragScrollEnabled", "")

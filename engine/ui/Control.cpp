@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Touch.h"
-#include "engine/scene/Director.h"
 
 namespace eng {
 
@@ -48,19 +45,9 @@ Control::~Control() {
 }
 
 bool Control::init() {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    // The dispatcher holds the listener; the node's destructor removes it.
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                          this);
+    // The layer's touch hooks, in drawing order, swallowing what they claim.
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
     updateState();
     return true;
 }

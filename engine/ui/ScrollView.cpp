@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScissorStack.h"
@@ -39,30 +37,27 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     if (m_container) return false;
     setContainer(container ? container : Node::create());
     setViewSize(viewSize);
-    installTouchListener();
+    // Claimed touches are swallowed so that nothing behind the view scrolls
+    // or taps too.
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
     return true;
 }
 
-// The listener goes with the node (its destructor removes it); claimed
-// touches are swallowed so that nothing behind the view scrolls or taps too.
-void ScrollView::installTouchListener() {
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    if (!dispatcher) return;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event*) {
-        return onTouchBegan(touch->getID(), touch->getLocation());
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event*) {
-        onTouchMoved(touch->getID(), touch->getLocation());
-    };
-    listener->onTouchEnded = [this](Touch* touch, Event*) {
-        onTouchEnded(touch->getID(), touch->getLocation());
-    };
-    listener->onTouchCancelled = [this](Touch* touch, Event*) {
-        onTouchCancelled(touch->getID(), touch->getLocation());
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+bool ScrollView::onTouchBegan(Touch* touch, Event*) {
+    return touchBeganAt(touch->getID(), touch->getLocation());
+}
+
+void ScrollView::onTouchMoved(Touch* touch, Event*) {
+    touchMovedAt(touch->getID(), touch->getLocation());
+}
+
+void ScrollView::onTouchEnded(Touch* touch, Event*) {
+    touchEndedAt(touch->getID(), touch->getLocation());
+}
+
+void ScrollView::onTouchCancelled(Touch* touch, Event*) {
+    touchCancelledAt(touch->getID(), touch->getLocation());
 }
 
 void ScrollView::setViewSize(Size size) {
@@ -227,8 +222,8 @@ Vec2& ScrollView::touchPoint(int touchId) {
     return m_touchPoints[static_cast<size_t>(found - m_touches.begin())];
 }
 
-bool ScrollView::onTouchBegan(int touchId, Vec2 location) {
-    if (!m_touchEnabled || !isVisible() || m_touches.size() >= 2) return false;
+bool ScrollView::touchBeganAt(int touchId, Vec2 location) {
+    if (!isTouchEnabled() || !isVisible() || m_touches.size() >= 2) return false;
     if (std::find(m_touches.begin(), m_touches.end(), touchId) != m_touches.end()) return false;
     if (!containsWorldPoint(location)) return false;
     Vec2 point = convertToNodeSpace(location);
@@ -248,7 +243,7 @@ bool ScrollView::onTouchBegan(int touchId, Vec2 location) {
     return true;
 }
 
-void ScrollView::onTouchMoved(int touchId, Vec2 location) {
+void ScrollView::touchMovedAt(int touchId, Vec2 location) {
     if (std::find(m_touches.begin(), m_touches.end(), touchId) == m_touches.end()) return;
     Vec2 point = convertToNodeSpace(location);
     if (m_touches.size() == 1) {
@@ -289,7 +284,7 @@ void ScrollView::pinchTo() {
     setZoomScale(m_pinchStartScale * distance / m_pinchStartDistance);
 }
 
-void ScrollView::onTouchEnded(int touchId, Vec2 /*location*/) {
+void ScrollView::touchEndedAt(int touchId, Vec2 /*location*/) {
     if (std::find(m_touches.begin(), m_touches.end(), touchId) == m_touches.end()) return;
     bool pinching = m_touches.size() == 2;
     bool flicked = m_touches.size() == 1 && m_touchMoved && m_dragScrollEnabled;
@@ -300,7 +295,7 @@ void ScrollView::onTouchEnded(int touchId, Vec2 /*location*/) {
         relocateContainer(true);
 }
 
-void ScrollView::onTouchCancelled(int touchId, Vec2 /*location*/) {
+void ScrollView::touchCancelledAt(int touchId, Vec2 /*location*/) {
     if (std::find(m_touches.begin(), m_touches.end(), touchId) == m_touches.end()) return;
     removeTouch(touchId);
     if (m_touches.empty()) relocateContainer(true);

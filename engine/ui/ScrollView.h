@@ -19,10 +19,10 @@ class ScrollViewDelegate;
 // view (the insets); on release it decelerates and then bounces back inside
 // the container offsets.
 //
-// Touches arrive through onTouchBegan/Moved/Ended/Cancelled with a touch id
-// and its location in world points; subclasses extend those. The view's own
-// one-by-one listener (scene-graph order, swallowing what it claims) feeds
-// them from the director's touches. Deceleration
+// Touches arrive through touchBeganAt/MovedAt/EndedAt/CancelledAt with a
+// touch id and its location in world points; subclasses extend those. The
+// layer's touch hooks (on from the start, scene-graph order, swallowing what
+// they claim) feed them from the director's touches. Deceleration
 // and animated moves run on the node's schedules, so only while the view is
 // running. Main thread only.
 class ScrollView : public Layer {
@@ -85,9 +85,6 @@ public:
     void setMaxInset(Vec2 inset) { m_maxInset = inset; }
     virtual void updateInset();
 
-    // Off: touches are not claimed at all.
-    void setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
-    bool isTouchEnabled() const { return m_touchEnabled; }
     // Off: touches are still tracked (taps work) but moves leave the content.
     void setDragScrollEnabled(bool enabled) { m_dragScrollEnabled = enabled; }
     bool isDragScrollEnabled() const { return m_dragScrollEnabled; }
@@ -124,10 +121,16 @@ public:
 
     // True when the touch (world points) is claimed: touch on, visible, and
     // inside the view. One touch drags; two pinch-zoom.
-    virtual bool onTouchBegan(int touchId, Vec2 location);
-    virtual void onTouchMoved(int touchId, Vec2 location);
-    virtual void onTouchEnded(int touchId, Vec2 location);
-    virtual void onTouchCancelled(int touchId, Vec2 location);
+    virtual bool touchBeganAt(int touchId, Vec2 location);
+    virtual void touchMovedAt(int touchId, Vec2 location);
+    virtual void touchEndedAt(int touchId, Vec2 location);
+    virtual void touchCancelledAt(int touchId, Vec2 location);
+
+    // The layer's hooks, forwarded to the forms above.
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
 
     // Whether a point in world coordinates falls inside the view.
     bool containsWorldPoint(Vec2 location) const;
@@ -154,7 +157,6 @@ private:
     void dragTo(Vec2 viewPoint);
     void startPinch();
     void pinchTo();
-    void installTouchListener();
     Rect viewRectInWorld() const;
     // The tracked touch's current location in view space.
     Vec2& touchPoint(int touchId);
@@ -163,7 +165,6 @@ private:
     Node* m_container = nullptr;
     Direction m_direction = Direction::kVertical;
     ScrollViewDelegate* m_delegate = nullptr;
-    bool m_touchEnabled = true;
     bool m_dragScrollEnabled = true;
     bool m_clippingToBounds = true;
     bool m_dragging = false;

@@ -245,8 +245,8 @@ void TableView::unhighlightTouchedCell() {
     if (cell && m_tableDelegate) m_tableDelegate->tableCellUnhighlight(this, cell);
 }
 
-bool TableView::onTouchBegan(int touchId, Vec2 location) {
-    if (!ScrollView::onTouchBegan(touchId, location)) return false;
+bool TableView::touchBeganAt(int touchId, Vec2 location) {
+    if (!ScrollView::touchBeganAt(touchId, location)) return false;
     if (getTouches().size() == 1) {
         m_touchedCell = cellAtWorldPoint(location);
         if (m_touchedCell && m_tableDelegate)
@@ -257,20 +257,20 @@ bool TableView::onTouchBegan(int touchId, Vec2 location) {
     return true;
 }
 
-void TableView::onTouchMoved(int touchId, Vec2 location) {
-    ScrollView::onTouchMoved(touchId, location);
+void TableView::touchMovedAt(int touchId, Vec2 location) {
+    ScrollView::touchMovedAt(touchId, location);
     if (m_touchedCell && isTouchMoved()) unhighlightTouchedCell();
 }
 
 // The tap is told after the scroll view has let go of the touch, so the
 // delegate may reload or remove the table from its handler.
-void TableView::onTouchEnded(int touchId, Vec2 location) {
+void TableView::touchEndedAt(int touchId, Vec2 location) {
     const std::vector<int>& touches = getTouches();
     if (std::find(touches.begin(), touches.end(), touchId) == touches.end()) return;
     TableViewCell* tapped = touches.size() == 1 && !isTouchMoved() ? m_touchedCell : nullptr;
     if (tapped) tapped->retain();
     unhighlightTouchedCell();
-    ScrollView::onTouchEnded(touchId, location);
+    ScrollView::touchEndedAt(touchId, location);
     if (tapped && m_tableDelegate) {
         Vec2 inCell = tapped->convertToNodeSpace(location);
         m_tableDelegate->tableCellTouched(this, tapped, &inCell);
@@ -278,9 +278,9 @@ void TableView::onTouchEnded(int touchId, Vec2 location) {
     if (tapped) tapped->release();
 }
 
-void TableView::onTouchCancelled(int touchId, Vec2 location) {
+void TableView::touchCancelledAt(int touchId, Vec2 location) {
     unhighlightTouchedCell();
-    ScrollView::onTouchCancelled(touchId, location);
+    ScrollView::touchCancelledAt(touchId, location);
 }
 
 void TableView::onExit() {

@@ -71,10 +71,10 @@ public:
     // kInvalidIndex for an empty list.
     size_t indexFromOffset(Vec2 offset) const;
 
-    bool onTouchBegan(int touchId, Vec2 location) override;
-    void onTouchMoved(int touchId, Vec2 location) override;
-    void onTouchEnded(int touchId, Vec2 location) override;
-    void onTouchCancelled(int touchId, Vec2 location) override;
+    bool touchBeganAt(int touchId, Vec2 location) override;
+    void touchMovedAt(int touchId, Vec2 location) override;
+    void touchEndedAt(int touchId, Vec2 location) override;
+    void touchCancelledAt(int touchId, Vec2 location) override;
     void onExit() override;
 
 protected:

@@ -69,10 +69,10 @@ protected:
 
     // Down at `from`, then through each point of `path`.
     void drag(ScrollView* view, Vec2 from, const std::vector<Vec2>& path, bool release = true) {
-        ASSERT_TRUE(view->onTouchBegan(1, from));
+        ASSERT_TRUE(view->touchBeganAt(1, from));
         for (Vec2 point : path)
-            view->onTouchMoved(1, point);
-        if (release) view->onTouchEnded(1, path.empty() ? from : path.back());
+            view->touchMovedAt(1, point);
+        if (release) view->touchEndedAt(1, path.empty() ? from : path.back());
     }
 
     // Frames until the view neither decelerates nor animates (at most `limit`).
@@ -121,7 +121,7 @@ TEST_F(ScrollViewTest, DragMovesTheContentByTheDragAlongItsAxes) {
             << "direction " << static_cast<int>(c.direction);
         EXPECT_TRUE(view->isTouchMoved());
         EXPECT_TRUE(view->isDragging());
-        view->onTouchCancelled(1, from + c.drag);
+        view->touchCancelledAt(1, from + c.drag);
         view->removeFromParent();
     }
 }
@@ -135,7 +135,7 @@ TEST_F(ScrollViewTest, SmallMoveIsATap) {
     EXPECT_FALSE(view->isTouchMoved());
     EXPECT_EQ(view->getContentOffset(), vec(0, -80));
     EXPECT_TRUE(delegate.offsets.empty());
-    view->onTouchEnded(1, {21, 24});
+    view->touchEndedAt(1, {21, 24});
     EXPECT_TRUE(view->getTouches().empty());
     EXPECT_FALSE(view->isDragging());
 }
@@ -147,7 +147,7 @@ TEST_F(ScrollViewTest, DragStopsAtTheInset) {
     drag(view, {20, 5}, {{20, 15}, {20, 60}}, false);
     EXPECT_EQ(view->getMaxInset(), vec(8, 8));
     EXPECT_EQ(view->getContentOffset().y, 8);
-    view->onTouchCancelled(1, {20, 60});
+    view->touchCancelledAt(1, {20, 60});
 }
 
 // Released while moving, the content goes on by the last drag step, less
@@ -236,11 +236,11 @@ TEST_F(ScrollViewTest, TouchCatchesAMovingView) {
     ScrollView* view = makeView({40, 400});
     view->setContentOffsetInDuration({0, -100}, 1);
     frame.step(0.1f);
-    ASSERT_TRUE(view->onTouchBegan(1, {20, 20}));
+    ASSERT_TRUE(view->touchBeganAt(1, {20, 20}));
     Vec2 caught = view->getContentOffset();
     runUntilStill(view);
     EXPECT_EQ(view->getContentOffset(), caught);
-    view->onTouchCancelled(1, {20, 20});
+    view->touchCancelledAt(1, {20, 20});
 }
 
 // Drag scrolling off: touches are still claimed and tell a drag from a
@@ -252,17 +252,17 @@ TEST_F(ScrollViewTest, SwitchesOff) {
     delegate.offsets.clear();
     drag(view, {20, 5}, {{20, 15}, {20, 30}}, false);
     EXPECT_TRUE(view->isTouchMoved());
-    view->onTouchEnded(1, {20, 30});
+    view->touchEndedAt(1, {20, 30});
     runUntilStill(view, 30);
     EXPECT_EQ(view->getContentOffset(), vec(0, -100));
     EXPECT_TRUE(delegate.offsets.empty());
 
     view->setTouchEnabled(false);
-    EXPECT_FALSE(view->onTouchBegan(2, {20, 20}));
+    EXPECT_FALSE(view->touchBeganAt(2, {20, 20}));
     view->setTouchEnabled(true);
-    EXPECT_FALSE(view->onTouchBegan(3, {50, 20})) << "outside the view";
+    EXPECT_FALSE(view->touchBeganAt(3, {50, 20})) << "outside the view";
     view->setVisible(false);
-    EXPECT_FALSE(view->onTouchBegan(4, {20, 20}));
+    EXPECT_FALSE(view->touchBeganAt(4, {20, 20}));
 }
 
 // Zoom stays within its bounds, keeps the content point under the view's
@@ -285,13 +285,13 @@ TEST_F(ScrollViewTest, ZoomNotifiesAndKeepsTheCentre) {
     EXPECT_EQ(view->getZoomScale(), 0.5f);
     EXPECT_EQ(delegate.zooms, (std::vector<float>{2, 0.5f}));
 
-    ASSERT_TRUE(view->onTouchBegan(1, {15, 20}));
-    ASSERT_TRUE(view->onTouchBegan(2, {25, 20}));
-    view->onTouchMoved(2, {35, 20});
+    ASSERT_TRUE(view->touchBeganAt(1, {15, 20}));
+    ASSERT_TRUE(view->touchBeganAt(2, {25, 20}));
+    view->touchMovedAt(2, {35, 20});
     EXPECT_EQ(view->getZoomScale(), 1);
     EXPECT_FALSE(view->isDragging());
-    view->onTouchEnded(2, {35, 20});
-    view->onTouchEnded(1, {15, 20});
+    view->touchEndedAt(2, {35, 20});
+    view->touchEndedAt(1, {15, 20});
     EXPECT_TRUE(view->getTouches().empty());
 }
 

@@ -279,8 +279,8 @@ TEST_F(TableViewTest, TapReportsTheCellAndThePointInIt) {
     ListSource source(100, {40, 20});
     TableView* table = makeTable(&source);
     // Cell 0 fills the view's top 20 points.
-    ASSERT_TRUE(table->onTouchBegan(1, {13, 87}));
-    table->onTouchEnded(1, {13, 87});
+    ASSERT_TRUE(table->touchBeganAt(1, {13, 87}));
+    table->touchEndedAt(1, {13, 87});
     EXPECT_EQ(delegate.events,
               (std::vector<std::string>{"highlight 0", "unhighlight 0", "touched 0"}));
     EXPECT_EQ(delegate.points, std::vector<Vec2>{vec(13, 7)});
@@ -288,15 +288,15 @@ TEST_F(TableViewTest, TapReportsTheCellAndThePointInIt) {
     table->setContentOffset(table->getContentOffset() + vec(0, 30));
     delegate.events.clear();
     delegate.points.clear();
-    ASSERT_TRUE(table->onTouchBegan(1, {5, 95}));
-    table->onTouchEnded(1, {5, 95});
+    ASSERT_TRUE(table->touchBeganAt(1, {5, 95}));
+    table->touchEndedAt(1, {5, 95});
     EXPECT_EQ(delegate.events.back(), "touched 1");
     EXPECT_EQ(delegate.points, std::vector<Vec2>{vec(5, 5)});
 
     delegate.events.clear();
-    ASSERT_TRUE(table->onTouchBegan(1, {5, 50}));
-    table->onTouchMoved(1, {5, 70});
-    table->onTouchEnded(1, {5, 70});
+    ASSERT_TRUE(table->touchBeganAt(1, {5, 50}));
+    table->touchMovedAt(1, {5, 70});
+    table->touchEndedAt(1, {5, 70});
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"highlight 4", "unhighlight 4"}));
 }
 
@@ -309,8 +309,8 @@ TEST_F(TableViewTest, TapPointInCellsOfDifferingSizes) {
     source.insert(2, {40, 50});
     TableView* table = makeTable(&source, FillOrder::kBottomUp);
     table->setContentOffset({0, 0});
-    ASSERT_TRUE(table->onTouchBegan(1, {7, 40}));
-    table->onTouchEnded(1, {7, 40});
+    ASSERT_TRUE(table->touchBeganAt(1, {7, 40}));
+    table->touchEndedAt(1, {7, 40});
     ASSERT_EQ(delegate.events.back(), "touched 1");
     EXPECT_EQ(delegate.points.back(), vec(7, 10));
 }
@@ -328,8 +328,8 @@ TEST_F(TableViewTest, EmptyDataSource) {
     table->removeCellAtIndex(0);
     table->reloadData();
     EXPECT_TRUE(table->getCellsInUse().empty());
-    ASSERT_TRUE(table->onTouchBegan(1, {10, 50}));
-    table->onTouchEnded(1, {10, 50});
+    ASSERT_TRUE(table->touchBeganAt(1, {10, 50}));
+    table->touchEndedAt(1, {10, 50});
     EXPECT_TRUE(delegate.events.empty());
     EXPECT_EQ(source.made, 0);
 }
