@@ -1083,6 +1083,19 @@ function eng.TableViewCell:reset() end
 
 ---@class eng.TableView : eng.ScrollView
 eng.TableView = {}
+--- {width, height} [, container]: a table served by script handlers (none yet: register them, then reloadData)
+---@param arg1 Size
+---@param arg2 userdata
+---@return userdata
+---@overload fun(arg1: Size): userdata
+function eng.TableView:create(arg1, arg2) end
+--- fn, kind: the table's data source and delegate become script functions, one per kind (replacing that kind's). Kinds on eng.TableView, indices from 0: NUMBER_OF_CELLS fn(table) returns the count; CELL_SIZE fn(table, idx) returns width, height; CELL_AT_INDEX fn(table, idx) returns a TableViewCell (table:dequeueCell() or eng.TableViewCell:create()); CELL_TOUCHED fn(table, cell, x, y), the point in the cell; CELL_HIGHLIGHT, CELL_UNHIGHLIGHT, CELL_WILL_RECYCLE fn(table, cell); SCROLL fn(table). A bad answer is logged and taken as 0 cells, 0 x 0 or an empty cell. Without kind: the node's enter/exit handler
+---@param arg1 function
+---@overload fun(arg1: function, arg2: integer)
+function eng.TableView:registerScriptHandler(arg1) end
+--- kind: that kind's function goes; without kind: the node's handler
+---@overload fun(arg1: integer)
+function eng.TableView:unregisterScriptHandler() end
 --- asks the data source for everything again
 function eng.TableView:reloadData() end
 --- index: re-made when in view

@@ -163,6 +163,7 @@ void registerEngineExtensions(lua_State* state) {
     registerBindingClasses(state, engineBindingClasses());
     installNodeScriptEvents();
     installControlScriptEvents(state);
+    installTableViewScriptConstants(state);
 }
 
 void registerEngineManualBindings(lua_State* state) {

@@ -1,5 +1,6 @@
 #include "engine/script/LuaUiBindings.h"
 
+#include <lua.hpp>
 #include <string>
 
 #include "engine/render/SpriteFrame.h"
@@ -9,6 +10,7 @@
 #include "engine/script/LuaEngineClasses.h"
 #include "engine/script/LuaScriptHandle.h"
 #include "engine/script/LuaStack.h"
+#include "engine/script/LuaTableViewSource.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemImage.h"
@@ -115,12 +117,68 @@ const BindingClass& tableViewCellClass() {
     return binding;
 }
 
+// The names scripts give the handler kinds (on eng.TableView).
+struct TableHandlerKind {
+    const char* name;
+    int kind;
+};
+
+constexpr TableHandlerKind kTableHandlerKinds[] = {
+    {"NUMBER_OF_CELLS", LuaTableViewSource::kNumberOfCells},
+    {"CELL_SIZE", LuaTableViewSource::kCellSize},
+    {"CELL_AT_INDEX", LuaTableViewSource::kCellAtIndex},
+    {"CELL_TOUCHED", LuaTableViewSource::kCellTouched},
+    {"CELL_HIGHLIGHT", LuaTableViewSource::kCellHighlight},
+    {"CELL_UNHIGHLIGHT", LuaTableViewSource::kCellUnhighlight},
+    {"CELL_WILL_RECYCLE", LuaTableViewSource::kCellWillRecycle},
+    {"SCROLL", LuaTableViewSource::kScroll},
+};
+
+// A table whose data source and delegate are script functions, empty until
+// they are registered and reloadData is called.
+TableView* scriptTableOfSize(Size viewSize) { return TableView::create(nullptr, viewSize); }
+TableView* scriptTableWithContainer(Size viewSize, Node* container) {
+    return TableView::create(nullptr, viewSize, container);
+}
+
+// A table is a node too: the one-argument form is the node's enter/exit handler.
+void registerNodeHandler(TableView* table, LuaFunction function) {
+    table->registerScriptHandler(function.handler);
+}
+void registerTableHandler(TableView* table, LuaFunction function, int kind) {
+    if (LuaTableViewSource* source = LuaTableViewSource::attachTo(table))
+        source->registerHandler(function.handler, kind);
+    else
+        LuaScriptHandle::adopt(function.handler); // released at once
+}
+void unregisterNodeHandler(TableView* table) { table->unregisterScriptHandler(); }
+void unregisterTableHandler(TableView* table, int kind) {
+    if (LuaTableViewSource* source = LuaTableViewSource::of(table)) source->unregisterHandler(kind);
+}
+
 const BindingClass& tableViewClass() {
     using T = TableView;
     static const BindingClass binding =
         engineClass<TableView>("TableView", "eng.ScrollView")
             .doc("A scroll view showing a list of cells from its owner's data source; only the "
                  "cells in view exist. Fill orders: 0 top-down, 1 bottom-up.")
+            .function<&scriptTableOfSize, &scriptTableWithContainer>(
+                "create", "{width, height} [, container]: a table served by script handlers "
+                          "(none yet: register them, then reloadData)")
+            .objectFunction<&registerTableHandler, &registerNodeHandler>(
+                "registerScriptHandler",
+                "fn, kind: the table's data source and delegate become script functions, one "
+                "per kind (replacing that kind's). Kinds on eng.TableView, indices from 0: "
+                "NUMBER_OF_CELLS fn(table) returns the count; CELL_SIZE fn(table, idx) returns "
+                "width, height; CELL_AT_INDEX fn(table, idx) returns a TableViewCell "
+                "(table:dequeueCell() or eng.TableViewCell:create()); CELL_TOUCHED fn(table, "
+                "cell, x, y), the point in the cell; CELL_HIGHLIGHT, CELL_UNHIGHLIGHT, "
+                "CELL_WILL_RECYCLE fn(table, cell); SCROLL fn(table). A bad answer is logged "
+                "and taken as 0 cells, 0 x 0 or an empty cell. Without kind: the node's "
+                "enter/exit handler")
+            .objectFunction<&unregisterTableHandler, &unregisterNodeHandler>(
+                "unregisterScriptHandler",
+                "kind: that kind's function goes; without kind: the node's handler")
             .function<&T::reloadData>("reloadData", "asks the data source for everything again")
             .function<&T::updateCellAtIndex>("updateCellAtIndex", "index: re-made when in view")
             .function<&T::insertCellAtIndex>("insertCellAtIndex",
@@ -290,6 +348,24 @@ const std::vector<const BindingClass*>& menuBindingClasses() {
 }
 
 } // namespace
+
+void installTableViewScriptConstants(lua_State* state) {
+    lua_getglobal(state, kEngineModule);
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, "TableView");
+        if (lua_istable(state, -1)) {
+            // Raw: the class table's own assignment hook would take them
+            // for class fields.
+            for (const TableHandlerKind& kind : kTableHandlerKinds) {
+                lua_pushstring(state, kind.name);
+                lua_pushinteger(state, kind.kind);
+                lua_rawset(state, -3);
+            }
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+}
 
 const std::vector<const BindingClass*>& uiBindingClasses() {
     static const std::vector<const BindingClass*> classes = [] {

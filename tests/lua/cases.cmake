@@ -137,3 +137,12 @@ mobrel_add_lua_test(bad_input_file ROOT ${CASES}/input ARGS --input ${CASES}/inp
 # Controls: a handler records the events of a host.touch drag.
 mobrel_add_lua_test(controls ROOT ${CASES}/control ARGS --frames 4 --strict --check-args
   EXPECT "control events: 1 2 16 4 8 2 32" "controls ok" ABSENT "FAIL" "error running function")
+# Table views served by script handlers: cells in view only, reuse, taps,
+# bad answers logged and replaced, two raising handlers counted.
+mobrel_add_lua_test(table_view ROOT ${CASES}/table_view ARGS --frames 6 --check-args
+  EXPECT "tapped 20 at 50 10"
+         "table view: the cell count is not a whole number from 0 to 16777216"
+         "table view: the size of cell 0 is not width, height (numbers from 0)"
+         "table view: the cell for index 0 is not a TableViewCell"
+         "no rows on purpose" "bad tap on purpose" "table view ok" "exit status 0, 2 script errors"
+  ABSENT "FAIL")
