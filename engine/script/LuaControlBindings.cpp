@@ -19,12 +19,7 @@ namespace eng {
 
 namespace {
 
-struct NamedConstant {
-    const char* name;
-    int value;
-};
-
-constexpr NamedConstant kControlConstants[] = {
+constexpr EngineConstant kControlConstants[] = {
     {"STATE_NORMAL", Control::kStateNormal},
     {"STATE_HIGHLIGHTED", Control::kStateHighlighted},
     {"STATE_DISABLED", Control::kStateDisabled},
@@ -161,21 +156,7 @@ const BindingClass& controlSliderClass() {
 }
 
 void setControlConstants(lua_State* state) {
-    lua_getglobal(state, kEngineModule);
-    if (lua_istable(state, -1)) {
-        lua_getfield(state, -1, "Control");
-        if (lua_istable(state, -1)) {
-            // Raw: the class table's own assignment hook would take them
-            // for class fields.
-            for (const NamedConstant& constant : kControlConstants) {
-                lua_pushstring(state, constant.name);
-                lua_pushinteger(state, constant.value);
-                lua_rawset(state, -3);
-            }
-        }
-        lua_pop(state, 1);
-    }
-    lua_pop(state, 1);
+    setEngineClassConstants(state, "Control", kControlConstants);
 }
 
 } // namespace

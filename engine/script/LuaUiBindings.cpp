@@ -118,12 +118,7 @@ const BindingClass& tableViewCellClass() {
 }
 
 // The names scripts give the handler kinds (on eng.TableView).
-struct TableHandlerKind {
-    const char* name;
-    int kind;
-};
-
-constexpr TableHandlerKind kTableHandlerKinds[] = {
+constexpr EngineConstant kTableHandlerKinds[] = {
     {"NUMBER_OF_CELLS", LuaTableViewSource::kNumberOfCells},
     {"CELL_SIZE", LuaTableViewSource::kCellSize},
     {"CELL_AT_INDEX", LuaTableViewSource::kCellAtIndex},
@@ -350,21 +345,7 @@ const std::vector<const BindingClass*>& menuBindingClasses() {
 } // namespace
 
 void installTableViewScriptConstants(lua_State* state) {
-    lua_getglobal(state, kEngineModule);
-    if (lua_istable(state, -1)) {
-        lua_getfield(state, -1, "TableView");
-        if (lua_istable(state, -1)) {
-            // Raw: the class table's own assignment hook would take them
-            // for class fields.
-            for (const TableHandlerKind& kind : kTableHandlerKinds) {
-                lua_pushstring(state, kind.name);
-                lua_pushinteger(state, kind.kind);
-                lua_rawset(state, -3);
-            }
-        }
-        lua_pop(state, 1);
-    }
-    lua_pop(state, 1);
+    setEngineClassConstants(state, "TableView", kTableHandlerKinds);
 }
 
 const std::vector<const BindingClass*>& uiBindingClasses() {

@@ -96,6 +96,9 @@ void TableView::updateContentSize() {
     float grown = getContainerSize().height - oldHeight;
     if (isTopDown() && grown != 0)
         setContentOffset(getContentOffset() - Vec2{0, grown * getContainer()->getScaleY()});
+    // A list that grew from nothing (or shrank) may leave the offset outside
+    // what its new length allows; the container goes back inside at once.
+    if (!isDragging()) relocateContainer(false);
 }
 
 void TableView::repositionCellsInUse() {

@@ -88,7 +88,10 @@ function launch()
     local scene = eng.Scene:create()
     main = newTable(scene)
     serveRows(main)
-    show(main, 0)
+    -- Filled after creation: the offset of the empty table is brought back
+    -- inside the range of the filled one.
+    main:reloadData()
+    check(main:getContentOffset().y == 0, "offset inside the range: " .. main:getContentOffset().y)
     eng.Director.runWithScene(scene)
     host.on_frame(function(frame)
         if frame == 1 then
