@@ -658,20 +658,28 @@ void CHttpLoginAndRegist::SendChannelLogin(const std::string& url) {
     httpGet(url);
 }
 
-void CHttpLoginAndRegist::Login91(const char* a1, const char* a2, const char* a3, const char* a4) {
-    const std::string uid = Text(a1), session = Text(a3);
-    Record(uid, Text(a2), Text(a4));
-    if (!HasSigningKey("Login91")) {
+// A channel login whose URL the script composes: "G_GetLoginURL"(uid,
+// secret, signing key), sent with the given sender.
+void CHttpLoginAndRegist::SendLuaComposedLogin(
+    const char* operation, const std::string& uid, const std::string& secret,
+    void (CHttpLoginAndRegist::*sender)(const std::string&)) {
+    if (!HasSigningKey(operation)) {
         LoginFailed(LocalisedText(kConnectFailed));
         return;
     }
-    auto url = LuaText(CallLuaFun("G_GetLoginURL", LUA_RET_STRING, uid.c_str(), session.c_str(),
+    auto url = LuaText(CallLuaFun("G_GetLoginURL", LUA_RET_STRING, uid.c_str(), secret.c_str(),
                                   SigningKey().c_str()));
     if (!url) {
         eng::log("[qvr]pURLStr is null");
         return;
     }
-    httpGet(*url);
+    (this->*sender)(*url);
+}
+
+void CHttpLoginAndRegist::Login91(const char* a1, const char* a2, const char* a3, const char* a4) {
+    const std::string uid = Text(a1), session = Text(a3);
+    Record(uid, Text(a2), Text(a4));
+    SendLuaComposedLogin("Login91", uid, session, &CHttpLoginAndRegist::httpGet);
 }
 
 void CHttpLoginAndRegist::LoginPP(const char*, const char* a2, const char* a3, const char* a4) {
@@ -679,17 +687,7 @@ void CHttpLoginAndRegist::LoginPP(const char*, const char* a2, const char* a3, c
     m_uid = uid;
     m_user = uid;
     m_server_name = Text(a4);
-    if (!HasSigningKey("LoginPP")) {
-        LoginFailed(LocalisedText(kConnectFailed));
-        return;
-    }
-    auto url = LuaText(CallLuaFun("G_GetLoginURL", LUA_RET_STRING, uid.c_str(), token.c_str(),
-                                  SigningKey().c_str()));
-    if (!url) {
-        eng::log("[qvr]pURLStr is null");
-        return;
-    }
-    httpGet(*url);
+    SendLuaComposedLogin("LoginPP", uid, token, &CHttpLoginAndRegist::httpGet);
 }
 
 void CHttpLoginAndRegist::Loginjy(const char* a1, const char* a2, const char* a3, const char* a4) {
@@ -732,17 +730,7 @@ void CHttpLoginAndRegist::LoginCommon(const char* a1, const char* a2, const char
     m_uid = uid;
     m_user = user;
     m_server_name = *server;
-    if (!HasSigningKey("LoginCommon")) {
-        LoginFailed(LocalisedText(kConnectFailed));
-        return;
-    }
-    auto url = LuaText(CallLuaFun("G_GetLoginURL", LUA_RET_STRING, uid.c_str(), token.c_str(),
-                                  SigningKey().c_str()));
-    if (!url) {
-        eng::log("[qvr]pURLStr is null");
-        return;
-    }
-    httpGetEx(*url);
+    SendLuaComposedLogin("LoginCommon", uid, token, &CHttpLoginAndRegist::httpGetEx);
 }
 
 void CHttpLoginAndRegist::LoginCommonEx(const std::vector<std::string>& values) {

@@ -123,6 +123,9 @@ private:
     // A channel login's identity: user id, user name ("default" password) and server.
     void Record(const std::string& uid, const std::string& user, const std::string& server);
     void SendChannelLogin(const std::string& url);
+    void SendLuaComposedLogin(const char* operation, const std::string& uid,
+                              const std::string& secret,
+                              void (CHttpLoginAndRegist::*sender)(const std::string&));
     // A 360 request: the account address, form filled with appkey and value.
     void Send360(const char* operation, const char* form, const std::string& value, const char* tag,
                  Completion completion, const char* failureKey);
