@@ -2130,6 +2130,26 @@ function sNetWork:DecodeMsg() end
 --- no effect
 function sNetWork:EncodeMsg() end
 
+---@class ShakeAction : eng.ActionInterval
+ShakeAction = {}
+--- duration, strength (both axes)
+---@param arg1 number
+---@param arg2 number
+---@return userdata
+function ShakeAction:create(arg1, arg2) end
+--- duration, strengthX, strengthY
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return userdata
+function ShakeAction:createWithStrength(arg1, arg2, arg3) end
+--- duration, strengthX, strengthY: sets the shake anew
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return boolean
+function ShakeAction:initWithDuration(arg1, arg2, arg3) end
+
 ---@class CFileIoFun
 CFileIoFun = {}
 --- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
@@ -2149,6 +2169,36 @@ function CFileIoFun:removeFile(arg1) end
 ---@param arg1 string
 ---@return table
 function CFileIoFun:loadXmlFile(arg1) end
+
+---@class SpriteWithHue : eng.Sprite
+SpriteWithHue = {}
+--- file [, rect]; nil when the file cannot be loaded
+---@param arg1 string
+---@param arg2 Rect
+---@return userdata
+---@overload fun(arg1: string): userdata
+function SpriteWithHue:create(arg1, arg2) end
+--- texture [, rect, rotated]; nil for nil
+---@param arg1 userdata
+---@param arg2 Rect
+---@param arg3 boolean
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function SpriteWithHue:createWithTexture(arg1, arg2, arg3) end
+--- frame; nil for nil
+---@param arg1 userdata
+---@return userdata
+function SpriteWithHue:createWithSpriteFrame(arg1) end
+--- a frame name of the sprite-frame cache; nil if unknown
+---@param arg1 string
+---@return userdata
+function SpriteWithHue:createWithSpriteFrameName(arg1) end
+--- radians
+---@return number
+function SpriteWithHue:getHue() end
+--- radians: 2 pi / 3 turns red into green
+---@param arg1 number
+function SpriteWithHue:setHue(arg1) end
 
 ---@class CallFunManager
 CallFunManager = {}

@@ -19,6 +19,8 @@ const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
 const eng::BindingClass& CCrossPlatformBinding();
 const eng::BindingClass& sNetWorkBinding();
+const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
+const eng::BindingClass& SpriteWithHueBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).
 const eng::BindingClass& CallFunManagerBinding();

@@ -6,7 +6,7 @@ const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
         &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(), &CMsgBinding(),
         &sBaseFunBinding(),       &CCrossPlatformBinding(),      &sNetWorkBinding(),
-        &CFileIoFunBinding(),
+        &ShakeActionBinding(),    &CFileIoFunBinding(),          &SpriteWithHueBinding(),
     };
     return classes;
 }
