@@ -1397,6 +1397,39 @@ function eng.HttpClient.get(arg1, arg2, arg3) end
 ---@overload fun(arg1: string, arg2: string, arg3: function)
 function eng.HttpClient.post(arg1, arg2, arg3, arg4) end
 
+---@class Blade : eng.Layer
+Blade = {}
+--- texture file or texture, stroke (pixels), max points; nil when the texture is missing
+---@param arg1 string|eng.Texture2D
+---@param arg2 number
+---@param arg3 integer
+---@return userdata
+function Blade:create(arg1, arg2, arg3) end
+--- remove the blade once drained (draining at 1/60 s per point unless an interval is set)
+function Blade:autoCleanup() end
+--- forget every point
+function Blade:clear() end
+--- seconds
+---@return number
+function Blade:getDrainInterval() end
+--- pixels
+---@return number
+function Blade:getStroke() end
+---@return userdata
+function Blade:getTexture() end
+--- {x, y}: a touch position at the newest end
+---@param arg1 Vec2
+function Blade:push(arg1) end
+--- seconds between drained points; 0 stops
+---@param arg1 number
+function Blade:setDrainInterval(arg1) end
+--- pixels: the width at the newest point
+---@param arg1 number
+function Blade:setStroke(arg1) end
+--- texture
+---@param arg1 userdata
+function Blade:setTexture(arg1) end
+
 ---@class CSpriteBaseFun : Singleton<CSpriteBaseFun>
 CSpriteBaseFun = {}
 --- a new instance (collected by the garbage collector)

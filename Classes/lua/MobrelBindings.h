@@ -13,6 +13,7 @@ template <typename T> eng::ClassBinding<T> mobrelClass(const char* globalName) {
     return description;
 }
 
+const eng::BindingClass& BladeBinding();
 const eng::BindingClass& CSpriteBaseFunBinding();
 const eng::BindingClass& CHttpLoginAndRegistBinding();
 const eng::BindingClass& CMsgBinding();

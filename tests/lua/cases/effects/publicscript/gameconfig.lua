@@ -1,5 +1,6 @@
 -- The effects from a script: a shake on a node (run with --dt 0.1), a
--- hue-rotated sprite from the sheet.
+-- hue-rotated sprite from the sheet, a blade trail that drains and removes
+-- itself.
 require "no_accounts"
 local testkit = require "testkit"
 local check = testkit.check
@@ -38,6 +39,30 @@ local function hueScene(scene)
     check(size.width == 64 and size.height == 64, "a hue sprite has its frame's size")
 end
 
+local blade
+
+local function bladeScene(scene)
+    check(Blade:create("images/no-such-blade.png", 8, 10) == nil, "a missing texture gives nil")
+    check(Blade:create(nil, 8, 10) == nil, "no texture gives nil")
+    blade = Blade:create("images/sheet.png", 0.5, 16)
+    check(blade ~= nil, "a blade from a texture file")
+    check(blade:getStroke() == 1, "a thin stroke is raised to 1: " .. tostring(blade:getStroke()))
+    blade:setStroke(12)
+    check(blade:getStroke() == 12, "the stroke reads back")
+    local other = Blade:create(blade:getTexture(), 4, 8)
+    check(other ~= nil and other:getTexture() ~= nil, "a blade from a texture")
+    for i = 0, 5 do blade:push({ x = 100 + 60 * i, y = 300 + 10 * i }) end
+    scene:addChild(blade)
+    -- autoCleanup drains at 1/60 s a point: a frame of 0.1 s takes six, so the
+    -- 16 points are gone after three frames and the blade with them.
+    blade:setDrainInterval(0.3)
+    check(math.abs(blade:getDrainInterval() - 0.3) < 1e-6, "the drain interval reads back")
+    blade:autoCleanup()
+    check(math.abs(blade:getDrainInterval() - 0.3) < 1e-6, "autoCleanup keeps a set interval")
+    blade:setDrainInterval(0)
+    blade:autoCleanup()
+end
+
 local function recordShake()
     local p = shaken:getPosition()
     shakeOffsets[#shakeOffsets + 1] = { x = p.x - shakeStart.x, y = p.y - shakeStart.y }
@@ -61,12 +86,17 @@ function launch()
     check(eng.SpriteFrameCache.addSpriteFrames("images/sheet.plist"), "the sheet loads")
     shakeScene(scene)
     hueScene(scene)
+    bladeScene(scene)
     eng.Director.runWithScene(scene)
     host.on_frame(function(frame)
+        if frame == 1 then
+            check(#scene:getChildren() == 3 and blade:getParent() ~= nil, "the blade is shown")
+        end
         if frame >= 2 and frame <= 4 then
             recordShake()
         elseif frame == 10 then
             checkShake()
+            check(#scene:getChildren() == 2, "the drained blade removed itself")
             testkit.finish("effects")
         end
     end)
