@@ -14,6 +14,8 @@ pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# The desktop host's window (mobrel-run --window): GLFW, with its EGL context.
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 
 find_package(ZLIB REQUIRED)
 find_package(OpenSSL REQUIRED)
