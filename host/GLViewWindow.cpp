@@ -60,7 +60,6 @@ EGLConfig SurfaceConfig(EGLDisplay display, EGLSurface surface) {
 
 GLViewWindow* GLViewWindow::create(const std::string& title, int frameWidth, int frameHeight,
                                    HostInput& input, std::string& error) {
-    glfwSetErrorCallback(LogGlfwError);
     if (!glfwInit()) {
         error = "cannot reach the window system: " + LastGlfwError();
         return nullptr;
@@ -71,6 +70,9 @@ GLViewWindow* GLViewWindow::create(const std::string& title, int frameWidth, int
         glfwTerminate();
         return nullptr;
     }
+    // From now on errors are logged as they come; the ones before are in
+    // the one line that tells why there is no window.
+    glfwSetErrorCallback(LogGlfwError);
     // A display that scales windows gives the frame more pixels than the
     // window has units: the frame is what GL draws into.
     int width = frameWidth;
@@ -88,6 +90,7 @@ GLViewWindow::GLViewWindow(const std::string& title, eng::Size frameSize, GLFWwi
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursorMoved);
     glfwSetKeyCallback(window, onKey);
+    glfwGetCursorPos(window, &m_cursorX, &m_cursorY);
     makeCurrent();
     // The frame clock paces the frames; waiting for the display as well
     // would halve the rate.
@@ -164,8 +167,8 @@ eng::Vec2 GLViewWindow::framePixels(double x, double y) const {
 
 // The host's input takes design points, as scripts give them; it turns them
 // back into the screen pixels the director takes from a device.
-void GLViewWindow::queueTouch(TouchCode code, double x, double y) {
-    eng::Vec2 pixels = framePixels(x, y);
+void GLViewWindow::queueTouch(TouchCode code) {
+    eng::Vec2 pixels = framePixels(m_cursorX, m_cursorY);
     m_input.queue(
         HostInput::Item::touch(code, kMouseTouchId, convertScreenToDesign(pixels.x, pixels.y)));
 }
@@ -176,15 +179,14 @@ void GLViewWindow::onMouseButton(GLFWwindow* window, int button, int action, int
     bool down = action == GLFW_PRESS;
     if (down == view->m_mouseDown) return;
     view->m_mouseDown = down;
-    double x = 0;
-    double y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    view->queueTouch(down ? TouchCode::BEGAN : TouchCode::ENDED, x, y);
+    view->queueTouch(down ? TouchCode::BEGAN : TouchCode::ENDED);
 }
 
 void GLViewWindow::onCursorMoved(GLFWwindow* window, double x, double y) {
     GLViewWindow* view = ViewOf(window);
-    if (view->m_mouseDown) view->queueTouch(TouchCode::MOVED, x, y);
+    view->m_cursorX = x;
+    view->m_cursorY = y;
+    if (view->m_mouseDown) view->queueTouch(TouchCode::MOVED);
 }
 
 void GLViewWindow::onKey(GLFWwindow* window, int key, int, int action, int) {

@@ -43,7 +43,7 @@ private:
     void keepFramesReadable();
     // A point of the window (window units, origin top left) in frame pixels.
     eng::Vec2 framePixels(double x, double y) const;
-    void queueTouch(eng::EventTouch::EventCode code, double x, double y);
+    void queueTouch(eng::EventTouch::EventCode code);
 
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onCursorMoved(GLFWwindow* window, double x, double y);
@@ -57,4 +57,9 @@ private:
     // the window (the windowing library destroys it with the window).
     EGLContext m_replacementContext = EGL_NO_CONTEXT;
     bool m_mouseDown = false;
+    // Where the last event put the pointer (window units). Events arrive in
+    // batches, once a frame: asking the window system would give where the
+    // pointer is now, after the whole batch.
+    double m_cursorX = 0;
+    double m_cursorY = 0;
 };

@@ -50,15 +50,9 @@ std::vector<std::string> RootModules(lua_State* L, int loaded, const std::string
     return names;
 }
 
-// to[name] = from[name] for every name, or only for the names that have no
-// entry in `to` (onlyMissing); both tables lie on the stack.
-void CopyEntries(lua_State* L, int from, int to, const std::vector<std::string>& names,
-                 bool onlyMissing) {
+// to[name] = from[name] for every name; both tables lie on the stack.
+void CopyEntries(lua_State* L, int from, int to, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        lua_getfield(L, to, name.c_str());
-        bool present = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (onlyMissing && present) continue;
         lua_getfield(L, from, name.c_str());
         lua_setfield(L, to, name.c_str());
     }
@@ -80,14 +74,14 @@ void ScriptReload::reloadIfChanged() {
 
 bool ScriptReload::reload(const std::vector<std::string>& changed) {
     eng::log("[watch] %s changed: reloading the scripts", JoinedList(changed).c_str());
+    // A script may now be found in another search path than before.
+    eng::FileUtils::getInstance()->purgeCachedEntries();
     for (const std::string& script : changed) {
         if (!compiles(script)) {
             ReportFailure();
             return false;
         }
     }
-    // A script may now be found in another search path than before.
-    eng::FileUtils::getInstance()->purgeCachedEntries();
     if (!requireGameConfigAgain()) {
         ReportFailure();
         return false;
@@ -98,7 +92,8 @@ bool ScriptReload::reload(const std::vector<std::string>& changed) {
 }
 
 bool ScriptReload::compiles(const std::string& script) const {
-    eng::Data bytes = eng::FileUtils::getInstance()->getDataFromFile(m_scriptRoot + "/" + script);
+    // The bytes require() would read: the script root is the first search path.
+    eng::Data bytes = eng::FileUtils::getInstance()->getDataFromFile(script);
     // Gone again or empty: nothing to compile; a require of it tells.
     if (bytes.isNull()) return true;
     lua_State* L = EngineLuaState();
@@ -111,8 +106,9 @@ bool ScriptReload::compiles(const std::string& script) const {
     return compiled;
 }
 
-// A module that fails to load again (an error while it runs) gets its
-// previous entry back, so the previous scene finds what it required.
+// When a module fails to load again (an error while it runs), every
+// module gets its previous entry back, so the previous scene finds what it
+// required (a failed require leaves a mark that would fail every later one).
 bool ScriptReload::requireGameConfigAgain() const {
     lua_State* L = EngineLuaState();
     int top = lua_gettop(L);
@@ -122,13 +118,13 @@ bool ScriptReload::requireGameConfigAgain() const {
     std::vector<std::string> names = RootModules(L, loaded, m_scriptRoot);
     lua_newtable(L);
     int previous = lua_gettop(L);
-    CopyEntries(L, loaded, previous, names, false);
+    CopyEntries(L, loaded, previous, names);
     for (const std::string& name : names) {
         lua_pushnil(L);
         lua_setfield(L, loaded, name.c_str());
     }
     bool required = eng::LuaEngine::getInstance()->executeScriptFile(kGameConfigModule) != 0;
-    if (!required) CopyEntries(L, previous, loaded, names, true);
+    if (!required) CopyEntries(L, previous, loaded, names);
     lua_settop(L, top);
     return required;
 }
