@@ -1397,6 +1397,39 @@ function eng.HttpClient.get(arg1, arg2, arg3) end
 ---@overload fun(arg1: string, arg2: string, arg3: function)
 function eng.HttpClient.post(arg1, arg2, arg3, arg4) end
 
+---@class Blade : eng.Layer
+Blade = {}
+--- texture file or texture, stroke (pixels), max points; nil when the texture is missing
+---@param arg1 string|eng.Texture2D
+---@param arg2 number
+---@param arg3 integer
+---@return userdata
+function Blade:create(arg1, arg2, arg3) end
+--- remove the blade once drained (draining at 1/60 s per point unless an interval is set)
+function Blade:autoCleanup() end
+--- forget every point
+function Blade:clear() end
+--- seconds
+---@return number
+function Blade:getDrainInterval() end
+--- pixels
+---@return number
+function Blade:getStroke() end
+---@return userdata
+function Blade:getTexture() end
+--- {x, y}: a touch position at the newest end
+---@param arg1 Vec2
+function Blade:push(arg1) end
+--- seconds between drained points; 0 stops
+---@param arg1 number
+function Blade:setDrainInterval(arg1) end
+--- pixels: the width at the newest point
+---@param arg1 number
+function Blade:setStroke(arg1) end
+--- texture
+---@param arg1 userdata
+function Blade:setTexture(arg1) end
+
 ---@class CSpriteBaseFun : Singleton<CSpriteBaseFun>
 CSpriteBaseFun = {}
 --- a new instance (collected by the garbage collector)
@@ -2130,6 +2163,26 @@ function sNetWork:DecodeMsg() end
 --- no effect
 function sNetWork:EncodeMsg() end
 
+---@class ShakeAction : eng.ActionInterval
+ShakeAction = {}
+--- duration, strength (both axes)
+---@param arg1 number
+---@param arg2 number
+---@return userdata
+function ShakeAction:create(arg1, arg2) end
+--- duration, strengthX, strengthY
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return userdata
+function ShakeAction:createWithStrength(arg1, arg2, arg3) end
+--- duration, strengthX, strengthY: sets the shake anew
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return boolean
+function ShakeAction:initWithDuration(arg1, arg2, arg3) end
+
 ---@class CFileIoFun
 CFileIoFun = {}
 --- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
@@ -2149,6 +2202,36 @@ function CFileIoFun:removeFile(arg1) end
 ---@param arg1 string
 ---@return table
 function CFileIoFun:loadXmlFile(arg1) end
+
+---@class SpriteWithHue : eng.Sprite
+SpriteWithHue = {}
+--- file [, rect]; nil when the file cannot be loaded
+---@param arg1 string
+---@param arg2 Rect
+---@return userdata
+---@overload fun(arg1: string): userdata
+function SpriteWithHue:create(arg1, arg2) end
+--- texture [, rect, rotated]; nil for nil
+---@param arg1 userdata
+---@param arg2 Rect
+---@param arg3 boolean
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function SpriteWithHue:createWithTexture(arg1, arg2, arg3) end
+--- frame; nil for nil
+---@param arg1 userdata
+---@return userdata
+function SpriteWithHue:createWithSpriteFrame(arg1) end
+--- a frame name of the sprite-frame cache; nil if unknown
+---@param arg1 string
+---@return userdata
+function SpriteWithHue:createWithSpriteFrameName(arg1) end
+--- radians
+---@return number
+function SpriteWithHue:getHue() end
+--- radians: 2 pi / 3 turns red into green
+---@param arg1 number
+function SpriteWithHue:setHue(arg1) end
 
 ---@class CallFunManager
 CallFunManager = {}

@@ -150,3 +150,7 @@ mobrel_add_lua_test(table_view ROOT ${CASES}/table_view ARGS --frames 6 --check-
          "table view: the cell for index 0 is not a TableViewCell"
          "no rows on purpose" "bad tap on purpose" "table view ok" "exit status 0, 2 script errors"
   ABSENT "FAIL")
+# The effects: a shake, a hue-rotated sprite, a blade trail, an outlined label.
+mobrel_add_lua_test(effects ROOT ${CASES}/effects ARGS --dt 0.1 --size 96x64 --frames 12 --check-args
+  EXPECT "Invalid spriteFrameName: no-such-frame" "effects ok"
+  ABSENT "FAIL" "error running function" "not called")
