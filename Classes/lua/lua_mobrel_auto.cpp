@@ -4,9 +4,10 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(), &CMsgBinding(),
-        &sBaseFunBinding(),       &CCrossPlatformBinding(),      &sNetWorkBinding(),
-        &CFileIoFunBinding(),
+        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(),
+        &CMsgBinding(),           &sBaseFunBinding(),
+        &CCrossPlatformBinding(), &sNetWorkBinding(),
+        &CFileIoFunBinding(),     &CUpdateBinding(),
     };
     return classes;
 }
