@@ -1397,6 +1397,39 @@ function eng.HttpClient.get(arg1, arg2, arg3) end
 ---@overload fun(arg1: string, arg2: string, arg3: function)
 function eng.HttpClient.post(arg1, arg2, arg3, arg4) end
 
+---@class Blade : eng.Layer
+Blade = {}
+--- texture file or texture, stroke (pixels), max points; nil when the texture is missing
+---@param arg1 string|eng.Texture2D
+---@param arg2 number
+---@param arg3 integer
+---@return userdata
+function Blade:create(arg1, arg2, arg3) end
+--- remove the blade once drained (draining at 1/60 s per point unless an interval is set)
+function Blade:autoCleanup() end
+--- forget every point
+function Blade:clear() end
+--- seconds
+---@return number
+function Blade:getDrainInterval() end
+--- pixels
+---@return number
+function Blade:getStroke() end
+---@return userdata
+function Blade:getTexture() end
+--- {x, y}: a touch position at the newest end
+---@param arg1 Vec2
+function Blade:push(arg1) end
+--- seconds between drained points; 0 stops
+---@param arg1 number
+function Blade:setDrainInterval(arg1) end
+--- pixels: the width at the newest point
+---@param arg1 number
+function Blade:setStroke(arg1) end
+--- texture
+---@param arg1 userdata
+function Blade:setTexture(arg1) end
+
 ---@class CSpriteBaseFun : Singleton<CSpriteBaseFun>
 CSpriteBaseFun = {}
 --- a new instance (collected by the garbage collector)
@@ -1405,6 +1438,40 @@ function CSpriteBaseFun:new() end
 --- write the text to the engine log
 ---@param arg1 string
 function CSpriteBaseFun:LogLua(arg1) end
+--- save the screen to a PNG file; true when written
+---@param arg1 string
+---@return boolean
+function CSpriteBaseFun:CutScreenToFile(arg1) end
+--- file, node, width, height: save the node drawn on opaque white; true when written
+---@param arg1 string
+---@param arg2 userdata
+---@param arg3 integer
+---@param arg4 integer
+---@return boolean
+function CSpriteBaseFun:CutImageToFileByNode(arg1, arg2, arg3, arg4) end
+--- node, callback index (CallFunManager), width, height (rounded up to multiples of 4): after this frame is drawn, the callback gets a sprite of the node
+---@param arg1 userdata
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+function CSpriteBaseFun:CutNodeSprite(arg1, arg2, arg3, arg4) end
+--- sheet, texture, frame name pattern with one %d, count, delay: an animation of the frames 1 to count-1; nil for another pattern
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 integer
+---@param arg5 number
+---@return userdata
+function CSpriteBaseFun:LoadAnimation(arg1, arg2, arg3, arg4, arg5) end
+--- remove the sheet's frames from the sprite-frame cache
+---@param arg1 string
+function CSpriteBaseFun:ReleaseAniRes(arg1) end
+--- remove the sprite frames nothing uses
+function CSpriteBaseFun:ReleaseAllUnuseRes() end
+--- render texture, handler: the second half of CutNodeSprite (called by it)
+---@param arg1 userdata
+---@param arg2 integer
+function CSpriteBaseFun:returnCutSprite(arg1, arg2) end
 --- the platform code: 2 (Android)
 ---@return integer
 function CSpriteBaseFun:GetPlatform() end
@@ -1697,6 +1764,38 @@ function sBaseFun:atou(arg1) end
 --- write the text to the engine log
 ---@param arg1 string
 function sBaseFun:LuaLog(arg1) end
+--- name, type (0 texture, 1 sheet, 2 sheet kept while in use, 3 armature data), life in seconds (0 never): track the asset, or restart its life
+---@param arg1 string
+---@param arg2 integer
+---@param arg3 integer
+function sBaseFun:addToResourceManager(arg1, arg2, arg3) end
+--- stop tracking the asset (it is not released)
+---@param arg1 string
+function sBaseFun:removeFromeResouceManager(arg1) end
+--- name, type (0 or 1), life, pixel format (3 RGB888, 8 RGBA4444, else the default): load it in a later frame, one per frame, tracked unless life is 0
+---@param arg1 string
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+function sBaseFun:addPreloadAsset(arg1, arg2, arg3, arg4) end
+--- type, life: the life of assets the engine announces
+---@param arg1 integer
+---@param arg2 integer
+function sBaseFun:setAssetDefaultLife(arg1, arg2) end
+--- life, count: release up to count unused assets registered with that life
+---@param arg1 integer
+---@param arg2 integer
+function sBaseFun:purgeCommonAssets(arg1, arg2) end
+--- index the frame names of a sprite sheet (nothing is loaded)
+---@param arg1 string
+function sBaseFun:preLoadPlist(arg1) end
+--- {sheets}: preLoadPlist of each, up to the first empty name
+---@param arg1 string[]
+function sBaseFun:preLoadPlistFile(arg1) end
+--- the sprite frame of the name, loading its indexed sheet again if needed; nil when unknown
+---@param arg1 string
+---@return userdata
+function sBaseFun:getSpriteFrame(arg1) end
 
 ---@class CCrossPlatform
 CCrossPlatform = {}
@@ -1751,6 +1850,20 @@ function CCrossPlatform:Open91BBS() end
 --- memory in use, MB
 ---@return number
 function CCrossPlatform:GetUsedMemory() end
+--- bytes of GL memory the cached textures take
+---@return number
+function CCrossPlatform:GetUsedTextureMemory() end
+--- file name: save the screen under the writable directory, copy it to the screenshot directory; the first path
+---@param arg1 string
+---@return string
+function CCrossPlatform:Cut_Screen_To_File(arg1) end
+--- node, file name, width, height: save the node on white in the screenshot directory; that path
+---@param arg1 userdata
+---@param arg2 string
+---@param arg3 integer
+---@param arg4 integer
+---@return string
+function CCrossPlatform:Cut_Node_To_File(arg1, arg2, arg3, arg4) end
 --- memory still available, MB
 ---@return number
 function CCrossPlatform:GetUseableMemory() end
@@ -2130,6 +2243,26 @@ function sNetWork:DecodeMsg() end
 --- no effect
 function sNetWork:EncodeMsg() end
 
+---@class ShakeAction : eng.ActionInterval
+ShakeAction = {}
+--- duration, strength (both axes)
+---@param arg1 number
+---@param arg2 number
+---@return userdata
+function ShakeAction:create(arg1, arg2) end
+--- duration, strengthX, strengthY
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return userdata
+function ShakeAction:createWithStrength(arg1, arg2, arg3) end
+--- duration, strengthX, strengthY: sets the shake anew
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return boolean
+function ShakeAction:initWithDuration(arg1, arg2, arg3) end
+
 ---@class CFileIoFun
 CFileIoFun = {}
 --- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
@@ -2149,6 +2282,36 @@ function CFileIoFun:removeFile(arg1) end
 ---@param arg1 string
 ---@return table
 function CFileIoFun:loadXmlFile(arg1) end
+
+---@class SpriteWithHue : eng.Sprite
+SpriteWithHue = {}
+--- file [, rect]; nil when the file cannot be loaded
+---@param arg1 string
+---@param arg2 Rect
+---@return userdata
+---@overload fun(arg1: string): userdata
+function SpriteWithHue:create(arg1, arg2) end
+--- texture [, rect, rotated]; nil for nil
+---@param arg1 userdata
+---@param arg2 Rect
+---@param arg3 boolean
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function SpriteWithHue:createWithTexture(arg1, arg2, arg3) end
+--- frame; nil for nil
+---@param arg1 userdata
+---@return userdata
+function SpriteWithHue:createWithSpriteFrame(arg1) end
+--- a frame name of the sprite-frame cache; nil if unknown
+---@param arg1 string
+---@return userdata
+function SpriteWithHue:createWithSpriteFrameName(arg1) end
+--- radians
+---@return number
+function SpriteWithHue:getHue() end
+--- radians: 2 pi / 3 turns red into green
+---@param arg1 number
+function SpriteWithHue:setHue(arg1) end
 
 ---@class CUpdate
 CUpdate = {}

@@ -4,10 +4,10 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(),
-        &CMsgBinding(),           &sBaseFunBinding(),
-        &CCrossPlatformBinding(), &sNetWorkBinding(),
-        &CFileIoFunBinding(),     &CUpdateBinding(),
+        &BladeBinding(),         &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(),
+        &CMsgBinding(),          &sBaseFunBinding(),       &CCrossPlatformBinding(),
+        &sNetWorkBinding(),      &ShakeActionBinding(),    &CFileIoFunBinding(),
+        &SpriteWithHueBinding(), &CUpdateBinding(),
     };
     return classes;
 }
