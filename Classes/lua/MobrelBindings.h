@@ -23,5 +23,6 @@ const eng::BindingClass& sNetWorkBinding();
 const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
 const eng::BindingClass& SpriteWithHueBinding();
+const eng::BindingClass& LabelFXBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).
 const eng::BindingClass& CallFunManagerBinding();
