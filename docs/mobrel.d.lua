@@ -1438,6 +1438,40 @@ function CSpriteBaseFun:new() end
 --- write the text to the engine log
 ---@param arg1 string
 function CSpriteBaseFun:LogLua(arg1) end
+--- save the screen to a PNG file; true when written
+---@param arg1 string
+---@return boolean
+function CSpriteBaseFun:CutScreenToFile(arg1) end
+--- file, node, width, height: save the node drawn on opaque white; true when written
+---@param arg1 string
+---@param arg2 userdata
+---@param arg3 integer
+---@param arg4 integer
+---@return boolean
+function CSpriteBaseFun:CutImageToFileByNode(arg1, arg2, arg3, arg4) end
+--- node, callback index (CallFunManager), width, height (rounded up to multiples of 4): after this frame is drawn, the callback gets a sprite of the node
+---@param arg1 userdata
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+function CSpriteBaseFun:CutNodeSprite(arg1, arg2, arg3, arg4) end
+--- sheet, texture, frame name pattern with one %d, count, delay: an animation of the frames 1 to count-1; nil for another pattern
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 integer
+---@param arg5 number
+---@return userdata
+function CSpriteBaseFun:LoadAnimation(arg1, arg2, arg3, arg4, arg5) end
+--- remove the sheet's frames from the sprite-frame cache
+---@param arg1 string
+function CSpriteBaseFun:ReleaseAniRes(arg1) end
+--- remove the sprite frames nothing uses
+function CSpriteBaseFun:ReleaseAllUnuseRes() end
+--- render texture, handler: the second half of CutNodeSprite (called by it)
+---@param arg1 userdata
+---@param arg2 integer
+function CSpriteBaseFun:returnCutSprite(arg1, arg2) end
 --- the platform code: 2 (Android)
 ---@return integer
 function CSpriteBaseFun:GetPlatform() end
@@ -1730,6 +1764,38 @@ function sBaseFun:atou(arg1) end
 --- write the text to the engine log
 ---@param arg1 string
 function sBaseFun:LuaLog(arg1) end
+--- name, type (0 texture, 1 sheet, 2 sheet kept while in use, 3 armature data), life in seconds (0 never): track the asset, or restart its life
+---@param arg1 string
+---@param arg2 integer
+---@param arg3 integer
+function sBaseFun:addToResourceManager(arg1, arg2, arg3) end
+--- stop tracking the asset (it is not released)
+---@param arg1 string
+function sBaseFun:removeFromeResouceManager(arg1) end
+--- name, type (0 or 1), life, pixel format (3 RGB888, 8 RGBA4444, else the default): load it in a later frame, one per frame, tracked unless life is 0
+---@param arg1 string
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+function sBaseFun:addPreloadAsset(arg1, arg2, arg3, arg4) end
+--- type, life: the life of assets the engine announces
+---@param arg1 integer
+---@param arg2 integer
+function sBaseFun:setAssetDefaultLife(arg1, arg2) end
+--- life, count: release up to count unused assets registered with that life
+---@param arg1 integer
+---@param arg2 integer
+function sBaseFun:purgeCommonAssets(arg1, arg2) end
+--- index the frame names of a sprite sheet (nothing is loaded)
+---@param arg1 string
+function sBaseFun:preLoadPlist(arg1) end
+--- {sheets}: preLoadPlist of each, up to the first empty name
+---@param arg1 string[]
+function sBaseFun:preLoadPlistFile(arg1) end
+--- the sprite frame of the name, loading its indexed sheet again if needed; nil when unknown
+---@param arg1 string
+---@return userdata
+function sBaseFun:getSpriteFrame(arg1) end
 
 ---@class CCrossPlatform
 CCrossPlatform = {}
@@ -1784,6 +1850,20 @@ function CCrossPlatform:Open91BBS() end
 --- memory in use, MB
 ---@return number
 function CCrossPlatform:GetUsedMemory() end
+--- bytes of GL memory the cached textures take
+---@return number
+function CCrossPlatform:GetUsedTextureMemory() end
+--- file name: save the screen under the writable directory, copy it to the screenshot directory; the first path
+---@param arg1 string
+---@return string
+function CCrossPlatform:Cut_Screen_To_File(arg1) end
+--- node, file name, width, height: save the node on white in the screenshot directory; that path
+---@param arg1 userdata
+---@param arg2 string
+---@param arg3 integer
+---@param arg4 integer
+---@return string
+function CCrossPlatform:Cut_Node_To_File(arg1, arg2, arg3, arg4) end
 --- memory still available, MB
 ---@return number
 function CCrossPlatform:GetUseableMemory() end

@@ -20,7 +20,11 @@ mobrel_add_lua_test(long_frame_logged ROOT ${CASES}/minimal ARGS --dt 1.5 --fram
 mobrel_add_lua_test(one_second_frame_not_logged ROOT ${CASES}/minimal ARGS --dt 1.0 --frames 2
   EXPECT "frame 2" ABSENT "Global::Loop")
 mobrel_add_lua_test(real_time_frames ROOT ${CASES}/minimal ARGS --frames 5 EXPECT "frame 5")
-mobrel_add_lua_test(help ROOT --help EXPECT "usage: mobrel-run" "--frames N" "--writable DIR")
+mobrel_add_lua_test(help ROOT --help EXPECT "usage: mobrel-run" "--frames N" "--writable DIR"
+  "--window" "--watch")
+mobrel_add_lua_test(window_without_display ROOT ${CASES}/minimal ARGS --window
+  ENV --unset=DISPLAY --unset=WAYLAND_DISPLAY STATUS 2
+  EXPECT "mobrel-run: --window: cannot reach the window system: " ABSENT "launched")
 mobrel_add_lua_test(missing_script_root ROOT ${CASES}/no-such-root STATUS 2
   EXPECT "mobrel-run: script root" "is not a directory")
 mobrel_add_lua_test(missing_game_config ROOT ${CASES} STATUS 2
