@@ -2358,6 +2358,96 @@ function LabelFX:setShadowColor(arg1) end
 function LabelFX:setString(arg1) end
 function LabelFX:updateColor() end
 
+---@class CUpdate
+CUpdate = {}
+--- a CUpdate of the script's own, deleted by the collector
+---@return userdata
+function CUpdate:new() end
+--- the process's instance
+---@return userdata
+function CUpdate:GetInstance() end
+--- the application's version, '_' as '.'
+---@return string
+function CUpdate:GetCurVersionString() end
+--- where name is loaded from: a downloaded copy or the package
+---@param arg1 string
+---@return string
+function CUpdate:GetLoadFilePath(arg1) end
+--- nil silences the notifications
+---@param arg1 userdata
+function CUpdate:setDelegate(arg1) end
+--- create the transfer handle; needed before a task
+function CUpdate:Init() end
+--- release the transfer handle
+function CUpdate:ClearCurl() end
+--- the writable directory, ending with '/'
+---@return string
+function CUpdate:GetLocalRootFolder() end
+--- always 1
+---@return integer
+function CUpdate:GetNetType() end
+--- the application package's version
+---@return string
+function CUpdate:GetPackageVersion() end
+--- create one directory; an existing one is success
+---@param arg1 string
+---@return boolean
+function CUpdate:CreateDirectory(arg1) end
+--- create the missing directories before the last '/'
+---@param arg1 string
+---@return boolean
+function CUpdate:CreateDirByPath(arg1) end
+--- size in bytes, -1 when unreadable
+---@param arg1 string
+---@return integer
+function CUpdate:GetFileSize(arg1) end
+--- copy a file (source, target) inside the writable directory
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:CopyFiles(arg1, arg2) end
+--- remove a directory tree inside the writable directory
+---@param arg1 string
+---@return boolean
+function CUpdate:DeleteFolder(arg1) end
+--- copy a directory tree (source, target) inside the writable directory
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:CopyFolder(arg1, arg2) end
+--- write version as the whole of path (empty or over 127 characters: nothing)
+---@param arg1 string
+---@param arg2 string
+function CUpdate:UpdateLocalVersion(arg1, arg2) end
+--- write the texts one after another as the whole of path
+---@param arg1 string
+---@param arg2 string[]
+function CUpdate:UpdateHadDownloadFiles(arg1, arg2) end
+--- fetch url to a local path now, on the calling thread
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:download(arg1, arg2) end
+--- fetch names (plain, or "<sha256> <size> <name>") from urlRoot .. 'Resources/' .. name to localRoot .. name in the background; doneFunction (optional) is called with (localRoot, '1') when all are fetched
+---@param arg1 string[]
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+---@overload fun(arg1: string[], arg2: string, arg3: string)
+function CUpdate:DownloadFilelist(arg1, arg2, arg3, arg4) end
+--- the file-list task run now, with the last list given
+function CUpdate:DownLoadFilelist_thred() end
+--- fetch url to a local path in the background; the named function (unless '') is called with (path, '1') on success
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+function CUpdate:DownLoadFile_thread(arg1, arg2, arg3) end
+--- the single-file task run now
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+function CUpdate:DownLoadFile_thread_pro(arg1, arg2, arg3) end
+
 ---@class CallFunManager
 CallFunManager = {}
 --- store a callback function; returns its index for native widgets (1, 2, ...)
