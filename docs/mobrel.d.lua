@@ -2313,6 +2313,141 @@ function SpriteWithHue:getHue() end
 ---@param arg1 number
 function SpriteWithHue:setHue(arg1) end
 
+---@class LabelFX : eng.LabelTTF
+LabelFX = {}
+--- an empty label; initWithString sets it up
+---@return userdata
+function LabelFX:new() end
+--- text, font, size, {width, height}, hAlign, vAlign, shadow size (pixels, 0 for none), shadow {r, g, b, a}
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 integer
+---@param arg7 integer
+---@param arg8 Color4B
+---@return userdata
+function LabelFX:create(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
+--- an empty text
+---@return string
+function LabelFX:description() end
+--- the arguments of create; true
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 integer
+---@param arg7 integer
+---@param arg8 Color4B
+---@return boolean
+function LabelFX:initWithString(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
+--- {r, g, b}: the text colour
+---@param arg1 Color3B
+function LabelFX:setColor(arg1) end
+--- {r, g, b}, {r, g, b}: the node's colour only; the text keeps its colour
+---@param arg1 Color3B
+---@param arg2 Color3B
+function LabelFX:setColor2(arg1, arg2) end
+--- {r, g, b, a}: the outline's, from the next frame
+---@param arg1 Color4B
+function LabelFX:setShadowColor(arg1) end
+--- UTF-8 text
+---@param arg1 string
+function LabelFX:setString(arg1) end
+function LabelFX:updateColor() end
+
+---@class CUpdate
+CUpdate = {}
+--- a CUpdate of the script's own, deleted by the collector
+---@return userdata
+function CUpdate:new() end
+--- the process's instance
+---@return userdata
+function CUpdate:GetInstance() end
+--- the application's version, '_' as '.'
+---@return string
+function CUpdate:GetCurVersionString() end
+--- where name is loaded from: a downloaded copy or the package
+---@param arg1 string
+---@return string
+function CUpdate:GetLoadFilePath(arg1) end
+--- nil silences the notifications
+---@param arg1 userdata
+function CUpdate:setDelegate(arg1) end
+--- create the transfer handle; needed before a task
+function CUpdate:Init() end
+--- release the transfer handle
+function CUpdate:ClearCurl() end
+--- the writable directory, ending with '/'
+---@return string
+function CUpdate:GetLocalRootFolder() end
+--- always 1
+---@return integer
+function CUpdate:GetNetType() end
+--- the application package's version
+---@return string
+function CUpdate:GetPackageVersion() end
+--- create one directory; an existing one is success
+---@param arg1 string
+---@return boolean
+function CUpdate:CreateDirectory(arg1) end
+--- create the missing directories before the last '/'
+---@param arg1 string
+---@return boolean
+function CUpdate:CreateDirByPath(arg1) end
+--- size in bytes, -1 when unreadable
+---@param arg1 string
+---@return integer
+function CUpdate:GetFileSize(arg1) end
+--- copy a file (source, target) inside the writable directory
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:CopyFiles(arg1, arg2) end
+--- remove a directory tree inside the writable directory
+---@param arg1 string
+---@return boolean
+function CUpdate:DeleteFolder(arg1) end
+--- copy a directory tree (source, target) inside the writable directory
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:CopyFolder(arg1, arg2) end
+--- write version as the whole of path (empty or over 127 characters: nothing)
+---@param arg1 string
+---@param arg2 string
+function CUpdate:UpdateLocalVersion(arg1, arg2) end
+--- write the texts one after another as the whole of path
+---@param arg1 string
+---@param arg2 string[]
+function CUpdate:UpdateHadDownloadFiles(arg1, arg2) end
+--- fetch url to a local path now, on the calling thread
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:download(arg1, arg2) end
+--- fetch names (plain, or "<sha256> <size> <name>") from urlRoot .. 'Resources/' .. name to localRoot .. name in the background; doneFunction (optional) is called with (localRoot, '1') when all are fetched
+---@param arg1 string[]
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+---@overload fun(arg1: string[], arg2: string, arg3: string)
+function CUpdate:DownloadFilelist(arg1, arg2, arg3, arg4) end
+--- the file-list task run now, with the last list given
+function CUpdate:DownLoadFilelist_thred() end
+--- fetch url to a local path in the background; the named function (unless '') is called with (path, '1') on success
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+function CUpdate:DownLoadFile_thread(arg1, arg2, arg3) end
+--- the single-file task run now
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+function CUpdate:DownLoadFile_thread_pro(arg1, arg2, arg3) end
+
 ---@class CallFunManager
 CallFunManager = {}
 --- store a callback function; returns its index for native widgets (1, 2, ...)

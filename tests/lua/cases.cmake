@@ -154,3 +154,6 @@ mobrel_add_lua_test(table_view ROOT ${CASES}/table_view ARGS --frames 6 --check-
 mobrel_add_lua_test(effects ROOT ${CASES}/effects ARGS --dt 0.1 --size 96x64 --frames 12 --check-args
   EXPECT "Invalid spriteFrameName: no-such-frame" "effects ok"
   ABSENT "FAIL" "error running function" "not called")
+# Assets and sprites: the resource forwards, the frame index, captures.
+mobrel_add_lua_test(resources ROOT ${CASES}/resources ARGS --dt 0.1 --size 64x48 --frames 3
+  EXPECT "resources ok" ABSENT "FAIL")
