@@ -24,6 +24,7 @@
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaObjectPush.h"
 #include "engine/script/LuaStack.h"
+#include "engine/script/LuaTypeRegistry.h"
 
 namespace {
 
@@ -63,14 +64,15 @@ int UpToMultipleOf4(int size) {
 }
 
 // The texture keeps its pixels to make itself again after a lost context.
-eng::Sprite* SpriteOfImage(const eng::Image& image) {
+// Its size in points is the render texture's, whatever the view's scale.
+eng::Sprite* SpriteOfImage(const eng::Image& image, eng::Size points) {
     int width = image.getWidth();
     int height = image.getHeight();
     std::vector<uint8_t> pixels(image.getData(), image.getData() + image.getDataLength());
-    auto upload = [width, height](eng::Texture2D* texture, const std::vector<uint8_t>& data) {
-        return texture->initWithData(
-            data.data(), data.size(), PixelFormat::RGBA8888, width, height,
-            eng::Size{static_cast<float>(width), static_cast<float>(height)});
+    auto upload = [width, height, points](eng::Texture2D* texture,
+                                          const std::vector<uint8_t>& data) {
+        return texture->initWithData(data.data(), data.size(), PixelFormat::RGBA8888, width, height,
+                                     points);
     };
     auto* texture = new eng::Texture2D();
     if (!upload(texture, pixels)) {
@@ -168,11 +170,13 @@ void CSpriteBaseFun::CutNodeSprite(eng::Node* node, int callbackIndex, int width
 void CSpriteBaseFun::returnCutSprite(eng::RenderTexture* texture, int handler) {
     if (!texture) return;
     eng::Image* image = texture->newImage();
-    eng::Sprite* sprite = image ? SpriteOfImage(*image) : nullptr;
+    eng::Sprite* sprite = image ? SpriteOfImage(*image, texture->getContentSize()) : nullptr;
     eng::LuaEngine* engine = eng::LuaEngine::existingInstance();
-    if (sprite && engine && handler) {
+    // Without the engine's script types the sprite has no script form.
+    const char* scriptType = eng::LuaTypeRegistry::scriptTypeOf(typeid(eng::Sprite));
+    if (sprite && engine && handler && scriptType) {
         eng::LuaStack* stack = engine->getLuaStack();
-        eng::pushTrackedObject(stack->getLuaState(), sprite, sprite, "eng.Sprite");
+        eng::pushTrackedObject(stack->getLuaState(), sprite, sprite, scriptType);
         stack->executeFunctionByHandler(handler, 1);
     }
     texture->release();

@@ -154,6 +154,9 @@ mobrel_add_lua_test(table_view ROOT ${CASES}/table_view ARGS --frames 6 --check-
 mobrel_add_lua_test(effects ROOT ${CASES}/effects ARGS --dt 0.1 --size 96x64 --frames 12 --check-args
   EXPECT "Invalid spriteFrameName: no-such-frame" "effects ok"
   ABSENT "FAIL" "error running function" "not called")
+# Assets and sprites: the resource forwards, the frame index, captures.
+mobrel_add_lua_test(resources ROOT ${CASES}/resources ARGS --dt 0.1 --size 64x48 --frames 3
+  EXPECT "resources ok" ABSENT "FAIL")
 # The demo's update step against the update server publishing
 # examples/demo-updates: the version and list files, the changed files
 # checked against their SHA-256 and size, the updated script loaded.

@@ -1,4 +1,5 @@
 #include "Classes/CResourceManager.h"
+#include "Classes/Global.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,16 @@ TEST_F(ResourceManagerTest, ArmatureLoaderAnnouncesItsSheets) {
     EXPECT_EQ(record(sheet)->type, 2);
     EXPECT_EQ(record(sheet)->life, 40);
     EXPECT_NE(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("hero_body"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, GlobalOwnsOneManagerFromItsStart) {
+    Global* global = sGlobal();
+    CResourceManager* owned = global->GetResourceManager();
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(global->GetResourceManager(), owned);
+    EXPECT_TRUE(eng::announceResourceAsset(0, "early.png"));
+    EXPECT_NE(owned->FindAsset("early.png"), nullptr);
+    Global::Destroy();
 }
 
 // Textures come and go for simulated minutes; each one registered with a
