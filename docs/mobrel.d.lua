@@ -2313,6 +2313,51 @@ function SpriteWithHue:getHue() end
 ---@param arg1 number
 function SpriteWithHue:setHue(arg1) end
 
+---@class LabelFX : eng.LabelTTF
+LabelFX = {}
+--- an empty label; initWithString sets it up
+---@return userdata
+function LabelFX:new() end
+--- text, font, size, {width, height}, hAlign, vAlign, shadow size (pixels, 0 for none), shadow {r, g, b, a}
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 integer
+---@param arg7 integer
+---@param arg8 Color4B
+---@return userdata
+function LabelFX:create(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
+--- an empty text
+---@return string
+function LabelFX:description() end
+--- the arguments of create; true
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 integer
+---@param arg7 integer
+---@param arg8 Color4B
+---@return boolean
+function LabelFX:initWithString(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
+--- {r, g, b}: the text colour
+---@param arg1 Color3B
+function LabelFX:setColor(arg1) end
+--- {r, g, b}, {r, g, b}: the node's colour only; the text keeps its colour
+---@param arg1 Color3B
+---@param arg2 Color3B
+function LabelFX:setColor2(arg1, arg2) end
+--- {r, g, b, a}: the outline's, from the next frame
+---@param arg1 Color4B
+function LabelFX:setShadowColor(arg1) end
+--- UTF-8 text
+---@param arg1 string
+function LabelFX:setString(arg1) end
+function LabelFX:updateColor() end
+
 ---@class CUpdate
 CUpdate = {}
 --- a CUpdate of the script's own, deleted by the collector

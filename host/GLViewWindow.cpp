@@ -146,7 +146,10 @@ void GLViewWindow::end() {
     m_replacementContext = EGL_NO_CONTEXT;
     glfwDestroyWindow(m_window);
     m_window = nullptr;
-    glfwTerminate();
+    // The connection to the window system stays for the process, as the
+    // headless view keeps its display: ending it would unload the GL driver
+    // while the leak checker of a sanitized run still has to read the
+    // driver's allocations.
 }
 
 void GLViewWindow::pollEvents() {

@@ -9,9 +9,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/LuaHandlerRegistry.h"
 #include "engine/script/LuaModuleLoader.h"
 #include "engine/script/LuaStack.h"
 #include "engine/script/ScriptErrorCount.h"
+#include "host/HostScriptTable.h"
 
 namespace {
 
@@ -62,8 +64,9 @@ void ReportFailure() { eng::log("[watch] reload failed: the previous scene keeps
 
 } // namespace
 
-std::string ScriptReload::start(const std::string& scriptRoot) {
+std::string ScriptReload::start(const std::string& scriptRoot, HostScriptTable& host) {
     m_scriptRoot = scriptRoot;
+    m_host = &host;
     return m_watcher.start(scriptRoot);
 }
 
@@ -82,10 +85,16 @@ bool ScriptReload::reload(const std::vector<std::string>& changed) {
             return false;
         }
     }
+    // As at the start, the scripts begin with no frame function: one the
+    // game config or the new launch sets is theirs.
+    int previousFrameHandler = m_host->takeFrameHandler();
     if (!requireGameConfigAgain()) {
+        m_host->setFrameHandler(previousFrameHandler);
         ReportFailure();
         return false;
     }
+    if (previousFrameHandler)
+        eng::LuaHandlerRegistry::remove(EngineLuaState(), previousFrameHandler);
     launchOnFreshScene();
     eng::log("[watch] reloaded: launch called on a fresh scene");
     return true;

@@ -5,6 +5,8 @@
 
 #include "host/ScriptWatcher.h"
 
+class HostScriptTable;
+
 // Reloads a running game's scripts when some of them changed on disk
 // (mobrel-run --watch), so a script writer sees a change without starting
 // again: every module that came from the script root is dropped from
@@ -15,8 +17,9 @@
 // outside the scene graph (a global timer, a listener of its own) stays.
 class ScriptReload {
 public:
-    // Watches the scripts under scriptRoot; "" or why it cannot.
-    std::string start(const std::string& scriptRoot);
+    // Watches the scripts under scriptRoot; "" or why it cannot. The host's
+    // on_frame function belongs to the scripts and goes with a reload.
+    std::string start(const std::string& scriptRoot, HostScriptTable& host);
 
     // Once a frame: reloads when scripts were written since the last call.
     void reloadIfChanged();
@@ -30,6 +33,7 @@ private:
     void launchOnFreshScene();
 
     std::string m_scriptRoot;
+    HostScriptTable* m_host = nullptr;
     ScriptWatcher m_watcher;
     // A launch that ran no scene left the director without one, which
     // stopped its frames; the next scene must start them again.

@@ -127,9 +127,9 @@ std::string OpenWindow(const HostOptions& options, HostScriptTable& host, GLView
     return "";
 }
 
-std::string StartWatching(const HostOptions& options, ScriptReload& reload) {
+std::string StartWatching(const HostOptions& options, HostScriptTable& host, ScriptReload& reload) {
     if (!options.watch) return "";
-    std::string error = reload.start(options.scriptRoot);
+    std::string error = reload.start(options.scriptRoot, host);
     return error.empty() ? "" : "--watch: " + error;
 }
 
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     eng::GLView::setDefaultFrameSize(options.frameWidth, options.frameHeight);
     FrameSources sources;
     ScriptReload reload;
-    error = StartWatching(options, reload);
+    error = StartWatching(options, host, reload);
     if (error.empty()) error = OpenWindow(options, host, sources.window);
     if (!error.empty()) return Fail(error);
     if (options.watch) sources.reload = &reload;

@@ -23,6 +23,7 @@ const eng::BindingClass& sNetWorkBinding();
 const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
 const eng::BindingClass& SpriteWithHueBinding();
+const eng::BindingClass& LabelFXBinding();
 const eng::BindingClass& CUpdateBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).
 const eng::BindingClass& CallFunManagerBinding();

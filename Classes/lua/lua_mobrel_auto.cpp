@@ -7,7 +7,7 @@ const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
         &BladeBinding(),         &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(),
         &CMsgBinding(),          &sBaseFunBinding(),       &CCrossPlatformBinding(),
         &sNetWorkBinding(),      &ShakeActionBinding(),    &CFileIoFunBinding(),
-        &SpriteWithHueBinding(), &CUpdateBinding(),
+        &SpriteWithHueBinding(), &LabelFXBinding(),        &CUpdateBinding(),
     };
     return classes;
 }

@@ -134,6 +134,19 @@ TEST_F(ScriptReloadTest, AChangedGameConfigLaunchesItsNewVersion) {
                    "frame 3 new launch 2: first", "frame 4 new launch 2: first"});
 }
 
+// The scripts start again without the old frame function, as at the start:
+// a launch that sets none leaves none.
+TEST_F(ScriptReloadTest, AReloadDropsTheOldFrameFunction) {
+    std::string step = "{frame = 2, path = \"publicscript/gameconfig.lua\", body = [==[" +
+                       std::string(R"(require "no_accounts"
+function launch() print("a launch without a frame function") end)") +
+                       "]==]}";
+    HostRun result = run({step}, {"--watch", "--frames", "4"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    ExpectInOrder(result.out, {"frame 2 launch 1", "a launch without a frame function"});
+    EXPECT_EQ(result.out.find("frame 3"), std::string::npos) << result.out;
+}
+
 // A syntax error changes nothing: it is a script error in the log (with the
 // file and the line), the scene and the modules stay, and the fixed script
 // reloads later as usual.

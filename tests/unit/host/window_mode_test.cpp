@@ -24,7 +24,7 @@ namespace {
 
 using mobrel_test::ProgramProcess;
 
-const std::string kCase = MOBREL_WINDOW_CASE;
+const std::string kCase = MOBREL_LUA_CASES "/window";
 
 // An X server with no screen. It picks a free display number itself and
 // writes it to a pipe, so tests that run at the same time do not collide.
@@ -42,8 +42,10 @@ public:
         if (pipe(fds) != 0) return "no pipe";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        // The read end may be fd 3 itself: closed before the write end goes there.
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        if (fds[1] != 3) posix_spawn_file_actions_addclose(&actions, fds[1]);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> args{"Xvfb",        "-displayfd", "3",   "-screen", "0",
@@ -154,6 +156,19 @@ TEST_F(WindowModeTest, TheWindowShowsTheHeadlessFrame) {
                   static_cast<long>(window.rgba.size()))
             << frame;
     }
+}
+
+// The scene case checks its own frames, a lost GL context among them: in a
+// window the view makes the new context on the window's surface.
+TEST_F(WindowModeTest, TheSceneCaseRunsInAWindow) {
+    ProgramProcess host(MOBREL_RUN,
+                        {"--writable", scratch.file("writable"), "--window", "--dt", "0.1",
+                         "--size", "96x64", "--frames", "20", MOBREL_LUA_CASES "/scene"});
+    int status = host.waitExit();
+    std::string out = host.out();
+    EXPECT_EQ(status, 0) << out << host.err();
+    EXPECT_NE(out.find("scene ok"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
 }
 
 // The window of the run, found by its title; None until it is mapped.

@@ -1,6 +1,6 @@
 -- The effects from a script: a shake on a node (run with --dt 0.1), a
 -- hue-rotated sprite from the sheet, a blade trail that drains and removes
--- itself.
+-- itself, outlined labels made with create and with new.
 require "no_accounts"
 local testkit = require "testkit"
 local check = testkit.check
@@ -63,6 +63,37 @@ local function bladeScene(scene)
     blade:autoCleanup()
 end
 
+local outlined
+local plainSize
+
+local function labelScene(scene)
+    outlined = LabelFX:create("中文 Label", "sans-serif", 40, { width = 0, height = 0 }, 1, 0, 2,
+        { r = 255, g = 0, b = 0, a = 255 })
+    check(outlined ~= nil, "an outlined label")
+    plainSize = eng.LabelTTF:create("中文 Label", "sans-serif", 40):getContentSize()
+    -- The outline comes with the first frame.
+    check(outlined:getContentSize().width == plainSize.width, "no outline before a frame")
+    check(outlined:description() == "", "the description is empty")
+    outlined:setColor({ r = 0, g = 255, b = 0 })
+    outlined:setColor2({ r = 1, g = 2, b = 3 }, { r = 4, g = 5, b = 6 })
+    local color = outlined:getColor()
+    check(color.r == 1 and color.g == 2 and color.b == 3, "setColor2 sets the node's colour")
+    outlined:setShadowColor({ r = 0, g = 0, b = 255, a = 255 })
+    outlined:updateColor()
+    outlined:setPosition(480, 100)
+    scene:addChild(outlined)
+
+    local made = LabelFX:new()
+    check(made:initWithString("new", "sans-serif", 30, { width = 200, height = 50 }, 0, 1, 1,
+        { r = 0, g = 0, b = 0, a = 255 }), "initWithString on a new label")
+    made:setString("renamed")
+    check(made:getString() == "renamed", "the text reads back")
+    local box = made:getContentSize()
+    check(box.width == 200 and box.height == 50, "a box keeps its size with an outline")
+    made:setPosition(480, 500)
+    scene:addChild(made)
+end
+
 local function recordShake()
     local p = shaken:getPosition()
     shakeOffsets[#shakeOffsets + 1] = { x = p.x - shakeStart.x, y = p.y - shakeStart.y }
@@ -87,16 +118,22 @@ function launch()
     shakeScene(scene)
     hueScene(scene)
     bladeScene(scene)
+    labelScene(scene)
     eng.Director.runWithScene(scene)
     host.on_frame(function(frame)
         if frame == 1 then
-            check(#scene:getChildren() == 3 and blade:getParent() ~= nil, "the blade is shown")
+            check(#scene:getChildren() == 5 and blade:getParent() ~= nil, "the blade is shown")
+        elseif frame == 2 then
+            -- Frame 1 has been drawn by now.
+            local size = outlined:getContentSize()
+            check(size.width == plainSize.width + 4 and size.height == plainSize.height + 4,
+                "the outline widens the label by 2 pixels a side: " .. size.width .. "x" .. size.height)
         end
         if frame >= 2 and frame <= 4 then
             recordShake()
         elseif frame == 10 then
             checkShake()
-            check(#scene:getChildren() == 2, "the drained blade removed itself")
+            check(#scene:getChildren() == 4, "the drained blade removed itself")
             testkit.finish("effects")
         end
     end)
