@@ -19,19 +19,15 @@ constexpr float kFillStep = 10;
 constexpr float kDefaultDrainInterval = 1.0f / 60;
 const char kDrainKey[] = "Blade.drain";
 
-// The direction of `to` seen from `from`, in radians.
-float directionAngle(eng::Vec2 from, eng::Vec2 to) {
+// The unit vector of the direction from `from` to `to` turned a quarter
+// counter-clockwise: turning (length, +-w) about `from` by the direction's
+// angle lands on `to` +- w times it. No trigonometry per point; a segment of
+// no length counts as pointing along x (angle 0).
+eng::Vec2 leftNormal(eng::Vec2 from, eng::Vec2 to) {
     eng::Vec2 d = to - from;
-    if (d.x == 0) return d.y > 0 ? 1.5707964f : d.y < 0 ? -1.5707964f : 0;
-    return std::atan2(d.y, d.x);
-}
-
-// `point` turned about `centre` by `angle` radians, counter-clockwise.
-eng::Vec2 rotatedAbout(eng::Vec2 point, eng::Vec2 centre, float angle) {
-    float c = std::cos(angle);
-    float s = std::sin(angle);
-    eng::Vec2 d = point - centre;
-    return {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
+    float length = d.length();
+    if (length == 0) return {0, 1};
+    return {-d.y / length, d.x / length};
 }
 
 } // namespace
@@ -119,12 +115,9 @@ void Blade::populateVertices() {
     for (int i = 1; i < count - 1; ++i) {
         eng::Vec2 current = m_path[i];
         float halfWidth = m_stroke - i * taper;
-        float length = previous.distance(current);
-        float angle = directionAngle(previous, current);
-        m_vertices[2 * i - 1] =
-            rotatedAbout({previous.x + length, previous.y + halfWidth}, previous, angle);
-        m_vertices[2 * i] =
-            rotatedAbout({previous.x + length, previous.y - halfWidth}, previous, angle);
+        eng::Vec2 across = leftNormal(previous, current) * halfWidth;
+        m_vertices[2 * i - 1] = current + across;
+        m_vertices[2 * i] = current - across;
         m_texCoords[2 * i - 1] = {0.5f, 1.0f};
         m_texCoords[2 * i] = {0.5f, 0.0f};
         previous = current;

@@ -24,14 +24,20 @@ const Color4B kRed{255, 0, 0, 255};
 const Color4B kBlue{0, 0, 255, 255};
 const Color4B kBlack{0, 0, 0, 255};
 
-// The strip as the trail is meant to be, worked out here another way: a
-// point at each end, and across every inner point a pair at the half-width
-// stroke - i * stroke / count, along the left normal of the segment that
-// arrives at it (straight up for a segment of no length).
+// The strip as the trail is meant to be, worked out here as it is described:
+// a point at each end, and for every inner point the points (d, +w) and
+// (d, -w) from the previous point, turned about it by the direction angle
+// of the segment (atan2; 0 for a segment of no length), where d is the
+// segment's length and w = stroke - i * stroke / count.
 struct Strip {
     std::vector<Vec2> vertices;
     std::vector<Vec2> texCoords;
 };
+
+Vec2 turnedAbout(Vec2 centre, float dx, float dy, double angle) {
+    return {static_cast<float>(centre.x + dx * std::cos(angle) - dy * std::sin(angle)),
+            static_cast<float>(centre.y + dx * std::sin(angle) + dy * std::cos(angle))};
+}
 
 Strip expectedStrip(const std::vector<Vec2>& path, float stroke) {
     const size_t count = path.size();
@@ -39,12 +45,14 @@ Strip expectedStrip(const std::vector<Vec2>& path, float stroke) {
     strip.vertices.push_back(path[0]);
     strip.texCoords.push_back({0, 0.5f});
     for (size_t i = 1; i + 1 < count; ++i) {
-        Vec2 along = path[i] - path[i - 1];
-        float length = along.length();
-        Vec2 normal = length > 0 ? Vec2{-along.y / length, along.x / length} : Vec2{0, 1};
+        Vec2 previous = path[i - 1];
+        double dx = path[i].x - previous.x;
+        double dy = path[i].y - previous.y;
+        double angle = dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx);
+        float length = static_cast<float>(std::hypot(dx, dy));
         float half = stroke - static_cast<float>(i) * stroke / static_cast<float>(count);
-        strip.vertices.push_back(path[i] + normal * half);
-        strip.vertices.push_back(path[i] - normal * half);
+        strip.vertices.push_back(turnedAbout(previous, length, half, angle));
+        strip.vertices.push_back(turnedAbout(previous, length, -half, angle));
         float u = i == 1 ? 0.25f : 0.5f;
         strip.texCoords.push_back({u, 1});
         strip.texCoords.push_back({u, 0});
