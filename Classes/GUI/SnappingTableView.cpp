@@ -142,7 +142,7 @@ void SnappingTableView::recycle(TableViewCell* cell) {
 void SnappingTableView::_moveCellOutOfSight(TableViewCell* cell) { recycle(cell); }
 
 TableViewCell* SnappingTableView::takeNewCellFor(size_t idx) {
-    if (idx == TableViewCell::kInvalidIndex || !isCellIndex(idx)) return nullptr;
+    if (!getContainer() || idx == TableViewCell::kInvalidIndex || !isCellIndex(idx)) return nullptr;
     if (TableViewCell* old = cellAtIndex(idx)) _moveCellOutOfSight(old);
     return sourceCellAtIndex(idx);
 }
@@ -171,7 +171,7 @@ void SnappingTableView::shiftIndices(size_t first, bool up) {
 }
 
 void SnappingTableView::insertCellAtIndex(size_t idx) {
-    if (idx == TableViewCell::kInvalidIndex || !isCellIndex(idx)) return;
+    if (!getContainer() || idx == TableViewCell::kInvalidIndex || !isCellIndex(idx)) return;
     keepAliveThisFrame();
     m_offsets.invalidateFrom(idx);
     if (cellAtIndex(idx)) shiftIndices(idx, true);
@@ -265,6 +265,10 @@ void SnappingTableView::layOutVisibleRange(size_t count) {
 void SnappingTableView::touchEndedAt(int touchId, Vec2 location) {
     const std::vector<int>& touches = getTouches();
     if (std::find(touches.begin(), touches.end(), touchId) == touches.end()) return;
+    if (!getContainer()) {
+        ScrollView::touchEndedAt(touchId, location);
+        return;
+    }
     if (!isVisible()) {
         // Nothing is reported, but the touch is forgotten: a touch left
         // tracked would turn the next one into a pinch.

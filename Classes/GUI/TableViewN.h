@@ -18,6 +18,8 @@ public:
     // of its content.
     static TableViewN* create(TableViewNDataSource* dataSource, eng::Size viewSize,
                               eng::Node* container = nullptr);
+    // Not set up until initWithViewSize (scripts' new).
+    TableViewN() = default;
 
     bool initWithViewSize(eng::Size viewSize, eng::Node* container) override;
 
@@ -43,8 +45,6 @@ public:
     TableViewNDelegate* getDelegate() const { return m_delegate; }
 
 protected:
-    TableViewN() = default;
-
     eng::Size sourceCellSize(size_t idx) override;
     eng::TableViewCell* sourceCellAtIndex(size_t idx) override;
     size_t sourceCellCount() override;

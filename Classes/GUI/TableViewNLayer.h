@@ -49,6 +49,8 @@ public:
     // Script-cell mode, cells made at cellSize.
     static TableViewNLayer* createEx2(int createFunction, int numberOfCells, Direction direction,
                                       eng::Size viewSize, int eventFunction, eng::Size cellSize);
+    // An empty layer (scripts' new).
+    TableViewNLayer() = default;
     ~TableViewNLayer() override;
 
     virtual bool init();
@@ -113,9 +115,6 @@ public:
     void tableCellSelected(TableViewN* table, eng::TableViewCell* cell,
                            eng::TableViewCell* oldCell) override;
     void tableCellMovedInSelected(TableViewN* table, eng::TableViewCell* cell) override;
-
-protected:
-    TableViewNLayer() = default;
 
 private:
     void makeTable(Direction direction, eng::Size viewSize, bool adjust);

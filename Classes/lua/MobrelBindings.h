@@ -20,5 +20,7 @@ const eng::BindingClass& sBaseFunBinding();
 const eng::BindingClass& CCrossPlatformBinding();
 const eng::BindingClass& sNetWorkBinding();
 const eng::BindingClass& CFileIoFunBinding();
+const eng::BindingClass& TableViewNLayerBinding();
+const eng::BindingClass& TableViewNBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).
 const eng::BindingClass& CallFunManagerBinding();

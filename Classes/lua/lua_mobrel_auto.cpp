@@ -4,8 +4,10 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(), &CMsgBinding(),
-        &sBaseFunBinding(),       &CCrossPlatformBinding(),      &sNetWorkBinding(),
+        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(),
+        &CMsgBinding(),           &TableViewNLayerBinding(),
+        &sBaseFunBinding(),       &CCrossPlatformBinding(),
+        &TableViewNBinding(),     &sNetWorkBinding(),
         &CFileIoFunBinding(),
     };
     return classes;
