@@ -13,14 +13,19 @@ template <typename T> eng::ClassBinding<T> mobrelClass(const char* globalName) {
     return description;
 }
 
+const eng::BindingClass& BladeBinding();
 const eng::BindingClass& CSpriteBaseFunBinding();
 const eng::BindingClass& CHttpLoginAndRegistBinding();
 const eng::BindingClass& CMsgBinding();
 const eng::BindingClass& sBaseFunBinding();
 const eng::BindingClass& CCrossPlatformBinding();
 const eng::BindingClass& sNetWorkBinding();
+const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
 const eng::BindingClass& TableViewNLayerBinding();
 const eng::BindingClass& TableViewNBinding();
+const eng::BindingClass& SpriteWithHueBinding();
+const eng::BindingClass& LabelFXBinding();
+const eng::BindingClass& CUpdateBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).
 const eng::BindingClass& CallFunManagerBinding();

@@ -4,11 +4,11 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(),
-        &CMsgBinding(),           &TableViewNLayerBinding(),
-        &sBaseFunBinding(),       &CCrossPlatformBinding(),
-        &TableViewNBinding(),     &sNetWorkBinding(),
-        &CFileIoFunBinding(),
+        &BladeBinding(),          &CSpriteBaseFunBinding(),  &CHttpLoginAndRegistBinding(),
+        &CMsgBinding(),           &TableViewNLayerBinding(), &sBaseFunBinding(),
+        &CCrossPlatformBinding(), &TableViewNBinding(),      &sNetWorkBinding(),
+        &ShakeActionBinding(),    &CFileIoFunBinding(),      &SpriteWithHueBinding(),
+        &LabelFXBinding(),        &CUpdateBinding(),
     };
     return classes;
 }

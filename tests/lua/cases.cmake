@@ -20,7 +20,11 @@ mobrel_add_lua_test(long_frame_logged ROOT ${CASES}/minimal ARGS --dt 1.5 --fram
 mobrel_add_lua_test(one_second_frame_not_logged ROOT ${CASES}/minimal ARGS --dt 1.0 --frames 2
   EXPECT "frame 2" ABSENT "Global::Loop")
 mobrel_add_lua_test(real_time_frames ROOT ${CASES}/minimal ARGS --frames 5 EXPECT "frame 5")
-mobrel_add_lua_test(help ROOT --help EXPECT "usage: mobrel-run" "--frames N" "--writable DIR")
+mobrel_add_lua_test(help ROOT --help EXPECT "usage: mobrel-run" "--frames N" "--writable DIR"
+  "--window" "--watch")
+mobrel_add_lua_test(window_without_display ROOT ${CASES}/minimal ARGS --window
+  ENV --unset=DISPLAY --unset=WAYLAND_DISPLAY STATUS 2
+  EXPECT "mobrel-run: --window: cannot reach the window system: " ABSENT "launched")
 mobrel_add_lua_test(missing_script_root ROOT ${CASES}/no-such-root STATUS 2
   EXPECT "mobrel-run: script root" "is not a directory")
 mobrel_add_lua_test(missing_game_config ROOT ${CASES} STATUS 2
@@ -146,3 +150,22 @@ mobrel_add_lua_test(table_view ROOT ${CASES}/table_view ARGS --frames 6 --check-
          "table view: the cell for index 0 is not a TableViewCell"
          "no rows on purpose" "bad tap on purpose" "table view ok" "exit status 0, 2 script errors"
   ABSENT "FAIL")
+# The effects: a shake, a hue-rotated sprite, a blade trail, an outlined label.
+mobrel_add_lua_test(effects ROOT ${CASES}/effects ARGS --dt 0.1 --size 96x64 --frames 12 --check-args
+  EXPECT "Invalid spriteFrameName: no-such-frame" "effects ok"
+  ABSENT "FAIL" "error running function" "not called")
+# Assets and sprites: the resource forwards, the frame index, captures.
+mobrel_add_lua_test(resources ROOT ${CASES}/resources ARGS --dt 0.1 --size 64x48 --frames 3
+  EXPECT "resources ok" ABSENT "FAIL")
+# The demo's update step against the update server publishing
+# examples/demo-updates: the version and list files, the changed files
+# checked against their SHA-256 and size, the updated script loaded.
+mobrel_add_lua_test(demo_update ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER ARGS --strict
+  SERVER_ARGS --updates ${PROJECT_SOURCE_DIR}/examples/demo-updates
+  EXPECT "[demo] update: asking" "[qvr]downloading... 100%"
+         "[demo] update: the server has version 1.1.0, this device 1.0.0"
+         "[demo] update: fetching 2 changed files"
+         "[demo] update: version 1.1.0 installed: Welcome to the demo."
+         "[demo] update: news: version 1.1.0, fetched from the update server"
+         "[demo] done" "exit status 0, 0 script errors"
+  ABSENT "on Error" "error running function")
