@@ -4,9 +4,12 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(), &CMsgBinding(),
-        &sBaseFunBinding(),       &CCrossPlatformBinding(),      &sNetWorkBinding(),
-        &CFileIoFunBinding(),
+        &CUISystemBinding(),       &CSpriteBaseFunBinding(),      &CHttpLoginAndRegistBinding(),
+        &MaskSpriteBinding(),      &CModalDialogLayerBinding(),   &CMsgBinding(),
+        &CArmatureSystemBinding(), &CustomProgressTimerBinding(), &sBaseFunBinding(),
+        &CCrossPlatformBinding(),  &MenuItemLayerBinding(),       &sNetWorkBinding(),
+        &ScissorViewBinding(),     &CFileIoFunBinding(),          &ControlRadioBinding(),
+        &CheckMoveLayerBinding(),  &CRadioGrounpBinding(),
     };
     return classes;
 }
