@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
 #include <string>
 
 #include "Classes/lua/MobrelScriptModules.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineBindings.h"
+#include "engine/script/LuaStack.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "tests/support/ColorSprites.h"
 #include "tests/support/GLFrame.h"
@@ -83,6 +85,16 @@ protected:
         std::string chunk = code + "\nreturn true";
         EXPECT_EQ(eng::LuaEngine::getInstance()->executeString(chunk.c_str()), 1)
             << "script failed: " << code;
+    }
+
+    // A global of the script state as text ("<nil>" for none).
+    std::string luaGlobal(const char* name) {
+        lua_State* state = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+        lua_getglobal(state, name);
+        const char* text = lua_tostring(state, -1);
+        std::string result = text ? text : "<nil>";
+        lua_pop(state, 1);
+        return result;
     }
 
     mobrel::test::GLFrame m_frame{kWidgetFrameSize, kWidgetFrameSize};
