@@ -32,7 +32,7 @@ const eng::BindingClass& ControlRadioBinding() {
             .constructor("an uninitialised control; initWithRadioAndBackGroundSprite sets it up")
             .function<kCreateRadio, kCreateWithBackground, kCreateWithLabel, kCreateFull>(
                 "create",
-                "radio [, background] | radio, label, label position | radio, background, "
+                "radio [, background]; or radio, label, label position; or radio, background, "
                 "label, label position (0 keep, 1 centred, 2 beside)")
             .function<&R::doesAdjustBackgroundImage>("doesAdjustBackgroundImage", "")
             .function<&R::getBackgroundSprite>("getBackgroundSprite", "the one shown now")

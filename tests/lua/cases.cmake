@@ -146,3 +146,7 @@ mobrel_add_lua_test(table_view ROOT ${CASES}/table_view ARGS --frames 6 --check-
          "table view: the cell for index 0 is not a TableViewCell"
          "no rows on purpose" "bad tap on purpose" "table view ok" "exit status 0, 2 script errors"
   ABSENT "FAIL")
+mobrel_add_lua_test(widgets ROOT ${CASES}/widgets ARGS --dt 0.016 --frames 10 --strict --check-args
+  EXPECT "widgets heard: sound a:256 sound a:256 sound b:256 crossed:150,0 crossed:250,3 crossed:50,0"
+         "widgets ok"
+  ABSENT "FAIL" "error running function")
