@@ -2,6 +2,7 @@
 
 #include "Classes/CDes.h"
 #include "Classes/CHttpLoginAndRegist.h"
+#include "Classes/CSpriteBaseFun.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/GameSettings.h"
 #include "Classes/Global.h"
@@ -11,6 +12,7 @@
 #include "Classes/lua/MobrelScriptModules.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PackagePath.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -117,6 +119,26 @@ void CCrossPlatform::Open91Center() { JH_Open91Center(); }
 void CCrossPlatform::Open91BBS() { JH_Open91BBS(); }
 
 double CCrossPlatform::GetUsedMemory() { return JH_GetUsedMemory(); }
+
+double CCrossPlatform::GetUsedTextureMemory() {
+    return static_cast<double>(eng::TextureCache::getInstance()->getCachedTextureMemory());
+}
+
+std::string CCrossPlatform::Cut_Screen_To_File(const char* name) {
+    std::string file = name ? name : "";
+    std::string path = JH_GetAbsolutePath() + "/" + file;
+    CSpriteBaseFun::CutScreenToFile(path.c_str());
+    JH_CopyFile(path.c_str(), (JH_GetScreenShotDir() + file).c_str(), true);
+    return path;
+}
+
+std::string CCrossPlatform::Cut_Node_To_File(eng::Node* node, const char* name, int width,
+                                             int height) {
+    std::string path = JH_GetScreenShotDir() + (name ? name : "");
+    CSpriteBaseFun::CutImageToFileByNode(path.c_str(), node, width, height);
+    eng::log("[mobrel] Cut_Node_To_File: %s", path.c_str());
+    return path;
+}
 
 double CCrossPlatform::GetUseableMemory() { return JH_GetUseableMemory(); }
 

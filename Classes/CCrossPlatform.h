@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace eng {
+class Node;
+}
+
 // The native facade through which scripts reach platform services. All
 // operations are static (class-level for scripts) and run on the main thread,
 // except ReleaseApk, which runs on its caller's thread. Text arguments may be
@@ -43,6 +47,8 @@ public:
     static void Open91BBS();
 
     static double GetUsedMemory();
+    // Bytes of GL memory the texture cache's textures take.
+    static double GetUsedTextureMemory();
     static double GetUseableMemory();
     static std::string GetDevicesSoleID();
     static std::string GetDeviceInfo();
@@ -79,6 +85,14 @@ public:
     // The text in the engine log and the error log (a null text in neither),
     // then, in every case, the script call stack in the error log.
     static void WriteLuaLog(const char* text);
+
+    // Saves the screen to JH_GetAbsolutePath() + "/" + name and copies it to
+    // JH_GetScreenShotDir() + name (replacing a copy there); returns the first
+    // path, the one under the writable directory.
+    static std::string Cut_Screen_To_File(const char* name);
+    // Saves the node drawn on opaque white (width x height) to
+    // JH_GetScreenShotDir() + name; returns that path.
+    static std::string Cut_Node_To_File(eng::Node* node, const char* name, int width, int height);
 
     // The text cipher (CDes) under the configured key (GameSettings' DesKey).
     // DESEncrypt gives every cipher byte: the text padded with zero bytes to a

@@ -2,6 +2,7 @@
 
 #include "Classes/CCrossPlatform.h"
 #include "Classes/CGameData.h"
+#include "Classes/CResourceManager.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/ErrorLogFile.h"
 #include "Classes/network/CNetWork.h"
@@ -60,6 +61,7 @@ Global::Global() : m_eventQueue(new VQBaseLib::ThreadSafeBlockQueue<ClientEvent*
     eng::Director::getInstance()->getScheduler()->schedule(
         [this](float dt) { MainLoop(dt); }, this, kMainLoopInterval, eng::Scheduler::kRepeatForever,
         0, false, kMainLoopKey);
+    m_resourceManager = new CResourceManager();
     RegisterCustomEvents();
 }
 
@@ -77,6 +79,7 @@ Global::~Global() {
         listener->release();
     }
     DrainEventQueue();
+    if (m_resourceManager) m_resourceManager->release();
     delete m_eventQueue;
 }
 
@@ -135,6 +138,11 @@ CGameData* Global::GetGameData() {
 CNetWork* Global::GetNetWork() {
     if (!m_netWork) m_netWork = new CNetWork();
     return m_netWork;
+}
+
+CResourceManager* Global::GetResourceManager() {
+    if (!m_resourceManager) m_resourceManager = new CResourceManager();
+    return m_resourceManager;
 }
 
 int Global::ConnectNetWork(const char* host, unsigned short port) {

@@ -8,6 +8,7 @@
 
 class CGameData;
 class CNetWork;
+class CResourceManager;
 
 namespace eng {
 class EventCustom;
@@ -37,6 +38,8 @@ public:
     CGameData* GetGameData();
     // The game-server connection, created on first use and owned by this object.
     CNetWork* GetNetWork();
+    // The asset lifetime manager, made with this object (again if it is absent).
+    CResourceManager* GetResourceManager();
     // Asks the game-server connection to connect to host and port (an empty or
     // null host: the last ones given); 1 = connecting.
     int ConnectNetWork(const char* host, unsigned short port);
@@ -67,12 +70,12 @@ private:
     void RegisterCustomEvents();
     void DrainEventQueue();
 
-    // The resource manager joins these members when that subsystem lands.
     CGameData* m_gameData = nullptr;
     CNetWork* m_netWork = nullptr;
     eng::LuaEngine* m_luaEngine = nullptr;
     VQBaseLib::ThreadSafeBlockQueue<ClientEvent*>* m_eventQueue;
     ClientEvent* m_currentEvent = nullptr;
+    CResourceManager* m_resourceManager = nullptr;
     std::vector<eng::EventListenerCustom*> m_listeners;
     bool m_writingCallStack = false;
 };

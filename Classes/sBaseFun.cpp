@@ -7,7 +7,10 @@
 #include <sys/time.h>
 
 #include "Classes/CGameData.h"
+#include "Classes/CResourceManager.h"
+#include "Classes/CSpriteManager.h"
 #include "Classes/Global.h"
+#include "Classes/Singleton.h"
 #include "Classes/TextEncoding.h"
 #include "engine/base/Log.h"
 
@@ -86,4 +89,36 @@ const char* sBaseFun::atou(const char* text) {
 
 void sBaseFun::LuaLog(const char* text) {
     if (text) eng::log("%s", text);
+}
+
+void sBaseFun::addToResourceManager(const char* name, int type, int life) {
+    sGlobal()->GetResourceManager()->addAsset(name, type, life);
+}
+
+void sBaseFun::removeFromeResouceManager(const char* name) {
+    sGlobal()->GetResourceManager()->removeAsset(name);
+}
+
+void sBaseFun::addPreloadAsset(const char* name, int type, int life, int pixelFormat) {
+    sGlobal()->GetResourceManager()->addAssetToPreload(name, type, life, pixelFormat);
+}
+
+void sBaseFun::setAssetDefaultLife(int type, int life) {
+    sGlobal()->GetResourceManager()->setDefaultLife(type, life);
+}
+
+void sBaseFun::purgeCommonAssets(int life, int maxCount) {
+    sGlobal()->GetResourceManager()->purgeCommonAssets(life, maxCount);
+}
+
+void sBaseFun::preLoadPlist(const char* sheet) {
+    Singleton<CSpriteManager>::Instance().Init(sheet);
+}
+
+void sBaseFun::preLoadPlistFile(const std::vector<std::string>& sheets) {
+    Singleton<CSpriteManager>::Instance().preLoad(sheets);
+}
+
+eng::SpriteFrame* sBaseFun::getSpriteFrame(const char* name) {
+    return Singleton<CSpriteManager>::Instance().GetSprite(name);
 }

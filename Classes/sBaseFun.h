@@ -1,5 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+namespace eng {
+class SpriteFrame;
+}
+
 // The script facade of the game data store and of small utilities, reached by
 // scripts as the class sBaseFun. "The store" is the key-value store of
 // sGlobal()->GetGameData(). Text results live in one static buffer per
@@ -45,4 +52,19 @@ public:
 
     // Writes the text to the engine log as it stands; null writes nothing.
     static void LuaLog(const char* text);
+
+    // The asset lifetime manager of sGlobal() (CResourceManager): register or
+    // touch, stop tracking, queue a preload, a type's announced life, purge a
+    // group.
+    static void addToResourceManager(const char* name, int type, int life);
+    static void removeFromeResouceManager(const char* name);
+    static void addPreloadAsset(const char* name, int type, int life, int pixelFormat);
+    static void setAssetDefaultLife(int type, int life);
+    static void purgeCommonAssets(int life, int maxCount);
+
+    // The sprite-frame index (CSpriteManager): index a sheet, index a list of
+    // sheets, a frame by name (its sheet reloaded when it was dropped).
+    static void preLoadPlist(const char* sheet);
+    static void preLoadPlistFile(const std::vector<std::string>& sheets);
+    static eng::SpriteFrame* getSpriteFrame(const char* name);
 };

@@ -14,6 +14,10 @@ pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# The desktop host's window (mobrel-run --window): GLFW, with its EGL context.
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+# Its test plays a user's pointer and keys through the X server (XTest).
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET xtst x11)
 
 find_package(ZLIB REQUIRED)
 find_package(OpenSSL REQUIRED)

@@ -1397,6 +1397,39 @@ function eng.HttpClient.get(arg1, arg2, arg3) end
 ---@overload fun(arg1: string, arg2: string, arg3: function)
 function eng.HttpClient.post(arg1, arg2, arg3, arg4) end
 
+---@class Blade : eng.Layer
+Blade = {}
+--- texture file or texture, stroke (pixels), max points; nil when the texture is missing
+---@param arg1 string|eng.Texture2D
+---@param arg2 number
+---@param arg3 integer
+---@return userdata
+function Blade:create(arg1, arg2, arg3) end
+--- remove the blade once drained (draining at 1/60 s per point unless an interval is set)
+function Blade:autoCleanup() end
+--- forget every point
+function Blade:clear() end
+--- seconds
+---@return number
+function Blade:getDrainInterval() end
+--- pixels
+---@return number
+function Blade:getStroke() end
+---@return userdata
+function Blade:getTexture() end
+--- {x, y}: a touch position at the newest end
+---@param arg1 Vec2
+function Blade:push(arg1) end
+--- seconds between drained points; 0 stops
+---@param arg1 number
+function Blade:setDrainInterval(arg1) end
+--- pixels: the width at the newest point
+---@param arg1 number
+function Blade:setStroke(arg1) end
+--- texture
+---@param arg1 userdata
+function Blade:setTexture(arg1) end
+
 ---@class CUISystem : eng.Ref
 CUISystem = {}
 --- the singleton
@@ -1441,6 +1474,40 @@ function CSpriteBaseFun:new() end
 --- write the text to the engine log
 ---@param arg1 string
 function CSpriteBaseFun:LogLua(arg1) end
+--- save the screen to a PNG file; true when written
+---@param arg1 string
+---@return boolean
+function CSpriteBaseFun:CutScreenToFile(arg1) end
+--- file, node, width, height: save the node drawn on opaque white; true when written
+---@param arg1 string
+---@param arg2 userdata
+---@param arg3 integer
+---@param arg4 integer
+---@return boolean
+function CSpriteBaseFun:CutImageToFileByNode(arg1, arg2, arg3, arg4) end
+--- node, callback index (CallFunManager), width, height (rounded up to multiples of 4): after this frame is drawn, the callback gets a sprite of the node
+---@param arg1 userdata
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+function CSpriteBaseFun:CutNodeSprite(arg1, arg2, arg3, arg4) end
+--- sheet, texture, frame name pattern with one %d, count, delay: an animation of the frames 1 to count-1; nil for another pattern
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+---@param arg4 integer
+---@param arg5 number
+---@return userdata
+function CSpriteBaseFun:LoadAnimation(arg1, arg2, arg3, arg4, arg5) end
+--- remove the sheet's frames from the sprite-frame cache
+---@param arg1 string
+function CSpriteBaseFun:ReleaseAniRes(arg1) end
+--- remove the sprite frames nothing uses
+function CSpriteBaseFun:ReleaseAllUnuseRes() end
+--- render texture, handler: the second half of CutNodeSprite (called by it)
+---@param arg1 userdata
+---@param arg2 integer
+function CSpriteBaseFun:returnCutSprite(arg1, arg2) end
 --- the platform code: 2 (Android)
 ---@return integer
 function CSpriteBaseFun:GetPlatform() end
@@ -1908,6 +1975,38 @@ function sBaseFun:atou(arg1) end
 --- write the text to the engine log
 ---@param arg1 string
 function sBaseFun:LuaLog(arg1) end
+--- name, type (0 texture, 1 sheet, 2 sheet kept while in use, 3 armature data), life in seconds (0 never): track the asset, or restart its life
+---@param arg1 string
+---@param arg2 integer
+---@param arg3 integer
+function sBaseFun:addToResourceManager(arg1, arg2, arg3) end
+--- stop tracking the asset (it is not released)
+---@param arg1 string
+function sBaseFun:removeFromeResouceManager(arg1) end
+--- name, type (0 or 1), life, pixel format (3 RGB888, 8 RGBA4444, else the default): load it in a later frame, one per frame, tracked unless life is 0
+---@param arg1 string
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 integer
+function sBaseFun:addPreloadAsset(arg1, arg2, arg3, arg4) end
+--- type, life: the life of assets the engine announces
+---@param arg1 integer
+---@param arg2 integer
+function sBaseFun:setAssetDefaultLife(arg1, arg2) end
+--- life, count: release up to count unused assets registered with that life
+---@param arg1 integer
+---@param arg2 integer
+function sBaseFun:purgeCommonAssets(arg1, arg2) end
+--- index the frame names of a sprite sheet (nothing is loaded)
+---@param arg1 string
+function sBaseFun:preLoadPlist(arg1) end
+--- {sheets}: preLoadPlist of each, up to the first empty name
+---@param arg1 string[]
+function sBaseFun:preLoadPlistFile(arg1) end
+--- the sprite frame of the name, loading its indexed sheet again if needed; nil when unknown
+---@param arg1 string
+---@return userdata
+function sBaseFun:getSpriteFrame(arg1) end
 
 ---@class CCrossPlatform
 CCrossPlatform = {}
@@ -1962,6 +2061,20 @@ function CCrossPlatform:Open91BBS() end
 --- memory in use, MB
 ---@return number
 function CCrossPlatform:GetUsedMemory() end
+--- bytes of GL memory the cached textures take
+---@return number
+function CCrossPlatform:GetUsedTextureMemory() end
+--- file name: save the screen under the writable directory, copy it to the screenshot directory; the first path
+---@param arg1 string
+---@return string
+function CCrossPlatform:Cut_Screen_To_File(arg1) end
+--- node, file name, width, height: save the node on white in the screenshot directory; that path
+---@param arg1 userdata
+---@param arg2 string
+---@param arg3 integer
+---@param arg4 integer
+---@return string
+function CCrossPlatform:Cut_Node_To_File(arg1, arg2, arg3, arg4) end
 --- memory still available, MB
 ---@return number
 function CCrossPlatform:GetUseableMemory() end
@@ -2405,6 +2518,26 @@ function ScissorView:setViewSize(arg1) end
 ---@return Rect
 function ScissorView:getViewRect() end
 
+---@class ShakeAction : eng.ActionInterval
+ShakeAction = {}
+--- duration, strength (both axes)
+---@param arg1 number
+---@param arg2 number
+---@return userdata
+function ShakeAction:create(arg1, arg2) end
+--- duration, strengthX, strengthY
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return userdata
+function ShakeAction:createWithStrength(arg1, arg2, arg3) end
+--- duration, strengthX, strengthY: sets the shake anew
+---@param arg1 number
+---@param arg2 number
+---@param arg3 number
+---@return boolean
+function ShakeAction:initWithDuration(arg1, arg2, arg3) end
+
 ---@class CFileIoFun
 CFileIoFun = {}
 --- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
@@ -2585,6 +2718,81 @@ function ControlRadio:setTitleLabel(arg1) end
 ---@param arg2 integer
 function ControlRadio:setTitleLabelForState(arg1, arg2) end
 
+---@class SpriteWithHue : eng.Sprite
+SpriteWithHue = {}
+--- file [, rect]; nil when the file cannot be loaded
+---@param arg1 string
+---@param arg2 Rect
+---@return userdata
+---@overload fun(arg1: string): userdata
+function SpriteWithHue:create(arg1, arg2) end
+--- texture [, rect, rotated]; nil for nil
+---@param arg1 userdata
+---@param arg2 Rect
+---@param arg3 boolean
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+function SpriteWithHue:createWithTexture(arg1, arg2, arg3) end
+--- frame; nil for nil
+---@param arg1 userdata
+---@return userdata
+function SpriteWithHue:createWithSpriteFrame(arg1) end
+--- a frame name of the sprite-frame cache; nil if unknown
+---@param arg1 string
+---@return userdata
+function SpriteWithHue:createWithSpriteFrameName(arg1) end
+--- radians
+---@return number
+function SpriteWithHue:getHue() end
+--- radians: 2 pi / 3 turns red into green
+---@param arg1 number
+function SpriteWithHue:setHue(arg1) end
+
+---@class LabelFX : eng.LabelTTF
+LabelFX = {}
+--- an empty label; initWithString sets it up
+---@return userdata
+function LabelFX:new() end
+--- text, font, size, {width, height}, hAlign, vAlign, shadow size (pixels, 0 for none), shadow {r, g, b, a}
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 integer
+---@param arg7 integer
+---@param arg8 Color4B
+---@return userdata
+function LabelFX:create(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
+--- an empty text
+---@return string
+function LabelFX:description() end
+--- the arguments of create; true
+---@param arg1 string
+---@param arg2 string
+---@param arg3 number
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 integer
+---@param arg7 integer
+---@param arg8 Color4B
+---@return boolean
+function LabelFX:initWithString(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
+--- {r, g, b}: the text colour
+---@param arg1 Color3B
+function LabelFX:setColor(arg1) end
+--- {r, g, b}, {r, g, b}: the node's colour only; the text keeps its colour
+---@param arg1 Color3B
+---@param arg2 Color3B
+function LabelFX:setColor2(arg1, arg2) end
+--- {r, g, b, a}: the outline's, from the next frame
+---@param arg1 Color4B
+function LabelFX:setShadowColor(arg1) end
+--- UTF-8 text
+---@param arg1 string
+function LabelFX:setString(arg1) end
+function LabelFX:updateColor() end
+
 ---@class CheckMoveLayer : eng.Layer
 CheckMoveLayer = {}
 --- a watch without boundaries
@@ -2639,6 +2847,96 @@ function CRadioGrounp:removeChild(arg1) end
 function CRadioGrounp:selectAll(arg1) end
 ---@param arg1 string
 function CRadioGrounp:setGroupId(arg1) end
+
+---@class CUpdate
+CUpdate = {}
+--- a CUpdate of the script's own, deleted by the collector
+---@return userdata
+function CUpdate:new() end
+--- the process's instance
+---@return userdata
+function CUpdate:GetInstance() end
+--- the application's version, '_' as '.'
+---@return string
+function CUpdate:GetCurVersionString() end
+--- where name is loaded from: a downloaded copy or the package
+---@param arg1 string
+---@return string
+function CUpdate:GetLoadFilePath(arg1) end
+--- nil silences the notifications
+---@param arg1 userdata
+function CUpdate:setDelegate(arg1) end
+--- create the transfer handle; needed before a task
+function CUpdate:Init() end
+--- release the transfer handle
+function CUpdate:ClearCurl() end
+--- the writable directory, ending with '/'
+---@return string
+function CUpdate:GetLocalRootFolder() end
+--- always 1
+---@return integer
+function CUpdate:GetNetType() end
+--- the application package's version
+---@return string
+function CUpdate:GetPackageVersion() end
+--- create one directory; an existing one is success
+---@param arg1 string
+---@return boolean
+function CUpdate:CreateDirectory(arg1) end
+--- create the missing directories before the last '/'
+---@param arg1 string
+---@return boolean
+function CUpdate:CreateDirByPath(arg1) end
+--- size in bytes, -1 when unreadable
+---@param arg1 string
+---@return integer
+function CUpdate:GetFileSize(arg1) end
+--- copy a file (source, target) inside the writable directory
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:CopyFiles(arg1, arg2) end
+--- remove a directory tree inside the writable directory
+---@param arg1 string
+---@return boolean
+function CUpdate:DeleteFolder(arg1) end
+--- copy a directory tree (source, target) inside the writable directory
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:CopyFolder(arg1, arg2) end
+--- write version as the whole of path (empty or over 127 characters: nothing)
+---@param arg1 string
+---@param arg2 string
+function CUpdate:UpdateLocalVersion(arg1, arg2) end
+--- write the texts one after another as the whole of path
+---@param arg1 string
+---@param arg2 string[]
+function CUpdate:UpdateHadDownloadFiles(arg1, arg2) end
+--- fetch url to a local path now, on the calling thread
+---@param arg1 string
+---@param arg2 string
+---@return boolean
+function CUpdate:download(arg1, arg2) end
+--- fetch names (plain, or "<sha256> <size> <name>") from urlRoot .. 'Resources/' .. name to localRoot .. name in the background; doneFunction (optional) is called with (localRoot, '1') when all are fetched
+---@param arg1 string[]
+---@param arg2 string
+---@param arg3 string
+---@param arg4 string
+---@overload fun(arg1: string[], arg2: string, arg3: string)
+function CUpdate:DownloadFilelist(arg1, arg2, arg3, arg4) end
+--- the file-list task run now, with the last list given
+function CUpdate:DownLoadFilelist_thred() end
+--- fetch url to a local path in the background; the named function (unless '') is called with (path, '1') on success
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+function CUpdate:DownLoadFile_thread(arg1, arg2, arg3) end
+--- the single-file task run now
+---@param arg1 string
+---@param arg2 string
+---@param arg3 string
+function CUpdate:DownLoadFile_thread_pro(arg1, arg2, arg3) end
 
 ---@class CallFunManager
 CallFunManager = {}

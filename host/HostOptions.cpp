@@ -7,7 +7,7 @@
 const char kHostUsage[] =
     "usage: mobrel-run [--frames N] [--dt SECONDS] [--size WxH] [--screenshot FILE]\n"
     "                  [--writable DIR] [--package FILE] [--input FILE] [--strict]\n"
-    "                  [--check-args]\n"
+    "                  [--check-args] [--window] [--watch]\n"
     "                  SCRIPT_ROOT\n"
     "\n"
     "Boots libmobrel as the activity does, with SCRIPT_ROOT as the first search\n"
@@ -37,12 +37,20 @@ const char kHostUsage[] =
     "                    status 3; the frames go on all the same\n"
     "  --check-args      log a line for every bound call that was skipped because\n"
     "                    an argument did not convert (function, slot, types)\n"
+    "  --window          draw into a desktop window of the frame size instead of\n"
+    "                    the headless view: the left mouse button is a finger\n"
+    "                    (down, moved, up), Escape the back key; closing the\n"
+    "                    window ends the run (needs a display, e.g. $DISPLAY)\n"
+    "  --watch           when a .lua file under SCRIPT_ROOT changes, reload the\n"
+    "                    scripts (every module of SCRIPT_ROOT required again) and\n"
+    "                    call launch on a fresh scene; a script that does not\n"
+    "                    load is logged and the previous scene keeps running\n"
     "  -h, --help        show this text\n"
     "\n"
     "Exit status: the status given to host.quit (0 without one); 3 after a\n"
     "script error under --strict, unless host.quit gave another non-zero status;\n"
     "2 for a bad option, a missing script root, game config or package, a bad\n"
-    "input file, or no JVM.\n";
+    "input file, no JVM, no window (--window) or no watch (--watch).\n";
 
 namespace {
 
@@ -105,6 +113,10 @@ std::string ParseHostOptions(int argc, char** argv, HostOptions& options) {
             options.strict = true;
         } else if (!strcmp(argument, "--check-args")) {
             options.checkArgs = true;
+        } else if (!strcmp(argument, "--window")) {
+            options.window = true;
+        } else if (!strcmp(argument, "--watch")) {
+            options.watch = true;
         } else if (IsOption(argument, "--frames")) {
             const char* value = OptionValue(argc, argv, i, "--frames");
             if (!value || !ParseFrameCount(value, options.frames))

@@ -15,6 +15,8 @@ struct HostOptions {
     std::string screenshotPath; // the last frame is saved here at exit; empty: none
     std::string packagePath;    // the zip standing in for the application package; empty: none
     std::string inputPath;      // touches and keys to play at given frames; empty: none
+    bool window = false;        // a desktop window instead of the headless view
+    bool watch = false;         // reload the scripts when one under the script root changes
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/HostInput.h"
@@ -54,6 +55,9 @@ public:
     bool takeContextLossRequest();
     // Calls the on_frame function, if any, with the frame number.
     void callFrameHandler(long frame);
+    // The on_frame function's handler (0: none), no longer called: the
+    // caller owns it and removes it or hands it back to setFrameHandler.
+    int takeFrameHandler() { return std::exchange(m_frameHandler, 0); }
 
     // The table's description, for the API reference.
     static const eng::BindingClass& binding();

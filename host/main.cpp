@@ -19,12 +19,14 @@
 #include "engine/script/ScriptErrorCount.h"
 #include "host/FrameCapture.h"
 #include "host/FrameClock.h"
+#include "host/GLViewWindow.h"
 #include "host/HostOptions.h"
 #include "host/HostScriptTable.h"
 #include "host/InputScript.h"
 #include "host/JavaActivity.h"
 #include "host/JavaVirtualMachine.h"
 #include "host/ProcessPaths.h"
+#include "host/ScriptReload.h"
 
 namespace {
 
@@ -112,16 +114,52 @@ void SaveScreenshots(const std::vector<std::string>& paths) {
     }
 }
 
+// The window is made before the activity starts, so the game takes it as
+// its view, as it takes the view of the activity's surface on a device.
+std::string OpenWindow(const HostOptions& options, HostScriptTable& host, GLViewWindow*& window) {
+    if (!options.window) return "";
+    std::string error;
+    window = GLViewWindow::create("mobrel-run " + options.scriptRoot, options.frameWidth,
+                                  options.frameHeight, host.input(), error);
+    if (!window) return "--window: " + error;
+    eng::Director::getInstance()->setOpenGLView(window);
+    window->release(); // the director keeps it until the activity is destroyed
+    return "";
+}
+
+std::string StartWatching(const HostOptions& options, HostScriptTable& host, ScriptReload& reload) {
+    if (!options.watch) return "";
+    std::string error = reload.start(options.scriptRoot, host);
+    return error.empty() ? "" : "--watch: " + error;
+}
+
+// What a run adds to the frames beside the options: null when not asked for.
+struct FrameSources {
+    GLViewWindow* window = nullptr;
+    ScriptReload* reload = nullptr;
+};
+
+bool RunEnds(const HostScriptTable& host, const HostOptions& options, const FrameSources& sources,
+             long frame) {
+    if (host.quitRequested() || (options.frames >= 0 && frame >= options.frames)) return true;
+    return sources.window && sources.window->closeRequested();
+}
+
 // Returns the number of frames run.
 long RunFrames(HostScriptTable& host, JavaActivity& activity, const HostOptions& options,
-               const InputScript& inputScript) {
+               const InputScript& inputScript, const FrameSources& sources) {
     FrameClock clock(options.fixedDt);
     long frame = 0;
-    while (!host.quitRequested() && (options.frames < 0 || frame < options.frames)) {
+    while (!RunEnds(host, options, sources, frame)) {
         ++frame;
         ApplyLifecycleChanges(host, activity);
         LoseContextIfAsked(host);
-        // Input asked for during the last frame first, then the file's.
+        // A reload launches before this frame's handler runs, so the frame
+        // already shows the new scripts.
+        if (sources.reload) sources.reload->reloadIfChanged();
+        // Input asked for during the last frame first, then the window's,
+        // then the file's.
+        if (sources.window) sources.window->pollEvents();
         inputScript.queueFrame(frame, host.input());
         host.input().deliver();
         host.callFrameHandler(frame);
@@ -183,8 +221,14 @@ int main(int argc, char** argv) {
     error = activity.open(jvm.env(), eng::FileUtils::getInstance()->getWritablePath());
     if (!error.empty()) return Fail(error);
     eng::GLView::setDefaultFrameSize(options.frameWidth, options.frameHeight);
+    FrameSources sources;
+    ScriptReload reload;
+    error = StartWatching(options, host, reload);
+    if (error.empty()) error = OpenWindow(options, host, sources.window);
+    if (!error.empty()) return Fail(error);
+    if (options.watch) sources.reload = &reload;
     activity.create();
-    long frames = RunFrames(host, activity, options, inputScript);
+    long frames = RunFrames(host, activity, options, inputScript, sources);
     if (!options.screenshotPath.empty()) SaveScreenshots({options.screenshotPath});
     activity.destroy();
     // The engine must not reach for the JVM while it is being destroyed.

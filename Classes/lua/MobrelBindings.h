@@ -23,6 +23,7 @@ template <typename T> eng::ClassBinding<T> mobrelPrefixedClass(const char* globa
     return description;
 }
 
+const eng::BindingClass& BladeBinding();
 const eng::BindingClass& CUISystemBinding();
 const eng::BindingClass& CSpriteBaseFunBinding();
 const eng::BindingClass& CHttpLoginAndRegistBinding();
@@ -36,9 +37,13 @@ const eng::BindingClass& CCrossPlatformBinding();
 const eng::BindingClass& MenuItemLayerBinding();
 const eng::BindingClass& sNetWorkBinding();
 const eng::BindingClass& ScissorViewBinding();
+const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
 const eng::BindingClass& ControlRadioBinding();
+const eng::BindingClass& SpriteWithHueBinding();
+const eng::BindingClass& LabelFXBinding();
 const eng::BindingClass& CheckMoveLayerBinding();
 const eng::BindingClass& CRadioGrounpBinding();
+const eng::BindingClass& CUpdateBinding();
 // The hand-kept part of the module (lua_mobrel_manual.cpp).
 const eng::BindingClass& CallFunManagerBinding();

@@ -4,6 +4,7 @@
 
 #include "Classes/CCrossPlatform.h"
 #include "Classes/lua/MobrelBindings.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
@@ -89,6 +90,16 @@ void describePlatformServices(Binding& binding) {
         .function<&CCrossPlatform::Open91Center>("Open91Center", "the 91 platform's user centre")
         .function<&CCrossPlatform::Open91BBS>("Open91BBS", "the 91 platform's forum")
         .function<&CCrossPlatform::GetUsedMemory>("GetUsedMemory", "memory in use, MB")
+        .function<&CCrossPlatform::GetUsedTextureMemory>(
+            "GetUsedTextureMemory", "bytes of GL memory the cached textures take")
+        .function<&CCrossPlatform::Cut_Screen_To_File>(
+            "Cut_Screen_To_File",
+            "file name: save the screen under the writable directory, copy it to the "
+            "screenshot directory; the first path")
+        .function<&CCrossPlatform::Cut_Node_To_File>(
+            "Cut_Node_To_File",
+            "node, file name, width, height: save the node on white in the screenshot "
+            "directory; that path")
         .function<&CCrossPlatform::GetUseableMemory>("GetUseableMemory",
                                                      "memory still available, MB")
         .function<&CCrossPlatform::GetDevicesSoleID>("GetDevicesSoleID", "the device identifier")

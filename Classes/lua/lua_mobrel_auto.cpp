@@ -4,12 +4,28 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &CUISystemBinding(),       &CSpriteBaseFunBinding(),      &CHttpLoginAndRegistBinding(),
-        &MaskSpriteBinding(),      &CModalDialogLayerBinding(),   &CMsgBinding(),
-        &CArmatureSystemBinding(), &CustomProgressTimerBinding(), &sBaseFunBinding(),
-        &CCrossPlatformBinding(),  &MenuItemLayerBinding(),       &sNetWorkBinding(),
-        &ScissorViewBinding(),     &CFileIoFunBinding(),          &ControlRadioBinding(),
-        &CheckMoveLayerBinding(),  &CRadioGrounpBinding(),
+        &BladeBinding(),
+        &CUISystemBinding(),
+        &CSpriteBaseFunBinding(),
+        &CHttpLoginAndRegistBinding(),
+        &MaskSpriteBinding(),
+        &CModalDialogLayerBinding(),
+        &CMsgBinding(),
+        &CArmatureSystemBinding(),
+        &CustomProgressTimerBinding(),
+        &sBaseFunBinding(),
+        &CCrossPlatformBinding(),
+        &MenuItemLayerBinding(),
+        &sNetWorkBinding(),
+        &ScissorViewBinding(),
+        &ShakeActionBinding(),
+        &CFileIoFunBinding(),
+        &ControlRadioBinding(),
+        &SpriteWithHueBinding(),
+        &LabelFXBinding(),
+        &CheckMoveLayerBinding(),
+        &CRadioGrounpBinding(),
+        &CUpdateBinding(),
     };
     return classes;
 }

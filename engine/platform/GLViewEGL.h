@@ -3,7 +3,7 @@
 // The headless GL view: an OpenGL ES 2.0 context on EGL's surfaceless
 // platform (Mesa) drawing into a pbuffer of the frame size, so frames render
 // and read back on machines with no display and no GPU. It has no window and
-// no input; an on-screen backend would be another GLView beside it.
+// no input; on-screen backends are other GLViews (the desktop host's window).
 
 #include <EGL/egl.h>
 

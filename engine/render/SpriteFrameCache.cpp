@@ -32,6 +32,11 @@ std::string besideSheet(const std::string& sheetPath, const std::string& name) {
     return name[0] == '/' ? name : directoryOf(sheetPath) + name;
 }
 
+// The texture a sheet names in its metadata, or its own name with ".png".
+std::string namedTexturePath(const std::string& sheetPath, const std::string& named) {
+    return named.empty() ? withPngExtension(sheetPath) : besideSheet(sheetPath, named);
+}
+
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -97,11 +102,8 @@ bool SpriteFrameCache::addSheet(const std::string& plist, const std::string& tex
 Texture2D* SpriteFrameCache::loadSheetTexture(const std::string& sheetPath,
                                               const SpriteSheet& sheet,
                                               const std::string& textureFile) const {
-    std::string texturePath = textureFile;
-    if (texturePath.empty())
-        texturePath = sheet.getTextureFileName().empty()
-                          ? withPngExtension(sheetPath)
-                          : besideSheet(sheetPath, sheet.getTextureFileName());
+    std::string texturePath =
+        textureFile.empty() ? namedTexturePath(sheetPath, sheet.getTextureFileName()) : textureFile;
     // Checked here so that the line names the sheet; a texture file that is
     // there but bad gets the image reader's line instead.
     if (!FileUtils::getInstance()->isFileExist(texturePath)) {
@@ -120,6 +122,15 @@ bool SpriteFrameCache::isSheetLoaded(const std::string& path) const {
     for (const std::string& name : sheet->second)
         if (m_frames.find(name) == m_frames.end()) return false;
     return true;
+}
+
+std::string SpriteFrameCache::getSheetTexturePath(const std::string& plist) const {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (path.empty()) path = plist;
+    PlistValue root = readPlistFile(path);
+    SpriteSheet sheet;
+    bool readable = root.type != PlistValue::Type::None && sheet.read(root, path);
+    return namedTexturePath(path, readable ? sheet.getTextureFileName() : std::string());
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {

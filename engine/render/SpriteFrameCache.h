@@ -27,6 +27,10 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The texture file a sheet loads without an explicit one (full path when
+    // the sheet is found): the one its metadata names, or the sheet's name
+    // with ".png" when it names none or cannot be read.
+    std::string getSheetTexturePath(const std::string& plist) const;
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when there is no frame of that name.

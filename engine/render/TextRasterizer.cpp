@@ -179,15 +179,75 @@ public:
         }
     }
 
-    // White at the coverage, premultiplied.
-    std::vector<uint8_t> premultipliedWhite() const {
+    // The text colour at the coverage over the outline colour at the
+    // outline's coverage, premultiplied.
+    std::vector<uint8_t> premultiplied(const TextStyle& style) const {
+        std::vector<uint8_t> outline;
+        if (style.outlineSize > 0) outline = dilated(style.outlineSize);
         std::vector<uint8_t> rgba(m_coverage.size() * 4);
-        for (size_t i = 0; i < m_coverage.size(); ++i)
-            std::fill_n(rgba.begin() + i * 4, 4, m_coverage[i]);
+        for (size_t i = 0; i < m_coverage.size(); ++i) {
+            int textAlpha = scaled(m_coverage[i], style.textColor.a);
+            int lineAlpha = outline.empty() ? 0 : scaled(outline[i], style.outlineColor.a);
+            // What of the outline the text leaves visible.
+            int under = scaled(lineAlpha, 255 - textAlpha);
+            uint8_t* pixel = &rgba[i * 4];
+            pixel[0] = channel(style.textColor.r, textAlpha, style.outlineColor.r, under);
+            pixel[1] = channel(style.textColor.g, textAlpha, style.outlineColor.g, under);
+            pixel[2] = channel(style.textColor.b, textAlpha, style.outlineColor.b, under);
+            pixel[3] = static_cast<uint8_t>(textAlpha + under);
+        }
         return rgba;
     }
 
 private:
+    // a * b / 255, rounded.
+    static int scaled(int a, int b) { return (a * b + 127) / 255; }
+    static uint8_t channel(int text, int textAlpha, int line, int lineAlpha) {
+        return static_cast<uint8_t>(
+            std::min(255, scaled(text, textAlpha) + scaled(line, lineAlpha)));
+    }
+
+    // The coverage spread over a disc of `radius` pixels: each pixel the
+    // largest coverage within that distance. Row by row, each source row
+    // widened once per distance across (a running window maximum), so the
+    // cost grows with the radius, not its square.
+    std::vector<uint8_t> dilated(int radius) const {
+        std::vector<uint8_t> spread(m_coverage.size());
+        std::vector<uint8_t> widened(m_width);
+        for (int dy = -radius; dy <= radius; ++dy) {
+            int half = static_cast<int>(std::sqrt(double(radius) * radius - double(dy) * dy));
+            for (int y = 0; y < m_height; ++y) {
+                int target = y + dy;
+                if (target < 0 || target >= m_height) continue;
+                windowMaximum(&m_coverage[size_t(y) * m_width], half, widened);
+                uint8_t* out = &spread[size_t(target) * m_width];
+                for (int x = 0; x < m_width; ++x)
+                    out[x] = std::max(out[x], widened[x]);
+            }
+        }
+        return spread;
+    }
+
+    // out[x] = the largest of row[x - half ... x + half] (within the row), in
+    // blocks of the window's length: a window spans at most two blocks, the
+    // suffix maximum of one and the prefix maximum of the next.
+    void windowMaximum(const uint8_t* row, int half, std::vector<uint8_t>& out) const {
+        const int window = 2 * half + 1;
+        const int length = m_width + 2 * half;
+        std::vector<uint8_t> padded(length, 0);
+        std::copy(row, row + m_width, padded.begin() + half);
+        std::vector<uint8_t> prefix(length);
+        std::vector<uint8_t> suffix(length);
+        for (int i = 0; i < length; ++i)
+            prefix[i] = i % window == 0 ? padded[i] : std::max(prefix[i - 1], padded[i]);
+        for (int i = length - 1; i >= 0; --i)
+            suffix[i] = (i % window == window - 1 || i == length - 1)
+                            ? padded[i]
+                            : std::max(suffix[i + 1], padded[i]);
+        for (int x = 0; x < m_width; ++x)
+            out[x] = std::max(suffix[x], prefix[x + window - 1]);
+    }
+
     int m_width;
     int m_height;
     std::vector<uint8_t> m_coverage;
@@ -198,7 +258,8 @@ private:
 bool TextStyle::operator==(const TextStyle& other) const {
     return fontName == other.fontName && fontSize == other.fontSize &&
            dimensions == other.dimensions && hAlignment == other.hAlignment &&
-           vAlignment == other.vAlignment;
+           vAlignment == other.vAlignment && textColor == other.textColor &&
+           outlineSize == other.outlineSize && outlineColor == other.outlineColor;
 }
 
 // The glyphs of one text: each code point's face (the style's font first,
@@ -336,6 +397,10 @@ bool TextRasterizer::render(const std::string& text, const TextStyle& style, Ima
         log("[label] text box %gx%g is out of range [0, %d]", box.width, box.height, kMaxSide);
         return false;
     }
+    if (style.outlineSize > kMaxOutline) {
+        log("[label] outline of %d pixels is thicker than %d", style.outlineSize, kMaxOutline);
+        return false;
+    }
 
     TextLayout layout(*this, style);
     if (!layout.resolve(codePoints)) {
@@ -352,6 +417,15 @@ bool TextRasterizer::render(const std::string& text, const TextStyle& style, Ima
     int width = box.width > 0 ? ceilPixels(toFixed(box.width)) : ceilPixels(widest);
     int height = box.height > 0 ? ceilPixels(toFixed(box.height)) : ceilPixels(blockHeight);
     if (width == 0 || height == 0) return false;
+    // A fitted side makes room for the outline; the text keeps its place
+    // within the room.
+    const int outline = std::max(style.outlineSize, 0);
+    const int marginX = box.width > 0 ? 0 : outline;
+    const int marginY = box.height > 0 ? 0 : outline;
+    const int textWidth = width;
+    const int textHeight = height;
+    width += 2 * marginX;
+    height += 2 * marginY;
     if (width > kMaxSide || height > kMaxSide) {
         log("[label] text of %dx%d pixels is larger than %d pixels a side", width, height,
             kMaxSide);
@@ -359,12 +433,13 @@ bool TextRasterizer::render(const std::string& text, const TextStyle& style, Ima
     }
 
     Canvas canvas(width, height);
-    Fixed top = alignedOffset(height * kOne, blockHeight, static_cast<int>(style.vAlignment));
+    Fixed top = marginY * kOne +
+                alignedOffset(textHeight * kOne, blockHeight, static_cast<int>(style.vAlignment));
     for (size_t row = 0; row < lines.size(); ++row) {
         const Line& line = lines[row];
         int baseline = roundPixels(top + Fixed(row) * layout.lineHeight() + layout.ascent());
-        Fixed pen = roundPixels(alignedOffset(width * kOne, line.width,
-                                              static_cast<int>(style.hAlignment))) *
+        Fixed pen = (marginX + roundPixels(alignedOffset(textWidth * kOne, line.width,
+                                                         static_cast<int>(style.hAlignment)))) *
                     kOne;
         for (size_t i = line.begin; i < line.end; ++i) {
             const Glyph& glyph = glyphs[i];
@@ -378,7 +453,7 @@ bool TextRasterizer::render(const std::string& text, const TextStyle& style, Ima
             pen += glyph.advance;
         }
     }
-    std::vector<uint8_t> rgba = canvas.premultipliedWhite();
+    std::vector<uint8_t> rgba = canvas.premultiplied(style);
     return image.initWithRawData(rgba.data(), rgba.size(), width, height, Image::Format::RGBA8,
                                  true);
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/FontLookup.h"
 
@@ -29,13 +30,22 @@ struct TextStyle {
     Size dimensions;
     TextHAlignment hAlignment = TextHAlignment::LEFT;
     TextVAlignment vAlignment = TextVAlignment::TOP;
+    // The colour of the glyphs (straight alpha); white by default, so a
+    // sprite's colour tints the text.
+    Color4B textColor;
+    // An outline of this many pixels around the glyphs, in its own colour
+    // (straight alpha), drawn under them; 0 or less draws none. A fitted box
+    // grows by the outline on each side, a given one keeps its size.
+    int outlineSize = 0;
+    Color4B outlineColor{0, 0, 0, 255};
 
     bool operator==(const TextStyle& other) const;
     bool operator!=(const TextStyle& other) const { return !(*this == other); }
 };
 
-// Draws UTF-8 text with FreeType into an image: white glyph coverage,
-// premultiplied (r = g = b = a = coverage), so a sprite's colour tints it.
+// Draws UTF-8 text with FreeType into an image: glyph coverage in the text
+// colour, premultiplied (white by default: r = g = b = a = coverage, so a
+// sprite's colour tints it), over an optional outline.
 // Each character comes from the style's font, or from an installed font that
 // has it. "\n" breaks a line; other control characters draw nothing. No
 // kerning, no shaping (right-to-left and combining scripts draw as separate
@@ -50,12 +60,14 @@ public:
     // pixels. False, leaving `image` as it was, when there is nothing to draw
     // (empty text, or text of line breaks only), and with one log line
     // ("[label] ...") for invalid UTF-8, a size that is not positive, a box
-    // too large for a texture, or no font at all.
+    // too large for a texture, an outline over kMaxOutline, or no font at all.
     bool render(const std::string& text, const TextStyle& style, Image& image);
 
     // Sides beyond this many pixels are refused (no device takes them as a
     // texture).
     static constexpr int kMaxSide = 8192;
+    // Thicker outlines are refused: their cost grows with the thickness.
+    static constexpr int kMaxOutline = 64;
 
 private:
     TextRasterizer();

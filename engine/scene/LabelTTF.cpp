@@ -83,6 +83,15 @@ void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
     changeStyle(&TextStyle::vAlignment, alignment);
 }
 
+void LabelTTF::setTextColor(Color4B color) { changeStyle(&TextStyle::textColor, color); }
+
+void LabelTTF::enableOutline(Color4B color, int size) {
+    TextStyle style = m_style;
+    style.outlineColor = color;
+    style.outlineSize = size;
+    setStyle(style);
+}
+
 void LabelTTF::setStyle(const TextStyle& style) {
     if (style == m_style) return;
     m_style = style;

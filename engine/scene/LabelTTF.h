@@ -47,6 +47,15 @@ public:
     TextHAlignment getHorizontalAlignment() const { return m_style.hAlignment; }
     void setVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getVerticalAlignment() const { return m_style.vAlignment; }
+    // Drawn into the texture, under the sprite's own colour (white by
+    // default). Straight alpha.
+    void setTextColor(Color4B color);
+    Color4B getTextColor() const { return m_style.textColor; }
+    // An outline of `size` pixels in `color` around the glyphs (see
+    // TextStyle); a size of 0 or less removes it.
+    void enableOutline(Color4B color, int size);
+    int getOutlineSize() const { return m_style.outlineSize; }
+    Color4B getOutlineColor() const { return m_style.outlineColor; }
 
 protected:
     LabelTTF();

@@ -219,8 +219,9 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     renderer->addCommand(&m_command);
 }
 
-void Sprite::updateColor() {
-    Color4B color = getDrawColor();
+void Sprite::updateColor() { setQuadColor(getDrawColor()); }
+
+void Sprite::setQuadColor(Color4B color) {
     m_quad.tl.color = color;
     m_quad.bl.color = color;
     m_quad.tr.color = color;

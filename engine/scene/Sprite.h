@@ -72,6 +72,8 @@ public:
 protected:
     Sprite();
     void updateColor() override;
+    // The vertex colour of the quad (updateColor sets the draw colour).
+    void setQuadColor(Color4B color);
     // Sets the quad's texture coordinates for the rectangle, rotation and flips.
     void setTextureCoords(const Rect& rect);
     void updateVertices();

@@ -20,7 +20,11 @@ mobrel_add_lua_test(long_frame_logged ROOT ${CASES}/minimal ARGS --dt 1.5 --fram
 mobrel_add_lua_test(one_second_frame_not_logged ROOT ${CASES}/minimal ARGS --dt 1.0 --frames 2
   EXPECT "frame 2" ABSENT "Global::Loop")
 mobrel_add_lua_test(real_time_frames ROOT ${CASES}/minimal ARGS --frames 5 EXPECT "frame 5")
-mobrel_add_lua_test(help ROOT --help EXPECT "usage: mobrel-run" "--frames N" "--writable DIR")
+mobrel_add_lua_test(help ROOT --help EXPECT "usage: mobrel-run" "--frames N" "--writable DIR"
+  "--window" "--watch")
+mobrel_add_lua_test(window_without_display ROOT ${CASES}/minimal ARGS --window
+  ENV --unset=DISPLAY --unset=WAYLAND_DISPLAY STATUS 2
+  EXPECT "mobrel-run: --window: cannot reach the window system: " ABSENT "launched")
 mobrel_add_lua_test(missing_script_root ROOT ${CASES}/no-such-root STATUS 2
   EXPECT "mobrel-run: script root" "is not a directory")
 mobrel_add_lua_test(missing_game_config ROOT ${CASES} STATUS 2
@@ -146,6 +150,13 @@ mobrel_add_lua_test(table_view ROOT ${CASES}/table_view ARGS --frames 6 --check-
          "table view: the cell for index 0 is not a TableViewCell"
          "no rows on purpose" "bad tap on purpose" "table view ok" "exit status 0, 2 script errors"
   ABSENT "FAIL")
+# The effects: a shake, a hue-rotated sprite, a blade trail, an outlined label.
+mobrel_add_lua_test(effects ROOT ${CASES}/effects ARGS --dt 0.1 --size 96x64 --frames 12 --check-args
+  EXPECT "Invalid spriteFrameName: no-such-frame" "effects ok"
+  ABSENT "FAIL" "error running function" "not called")
+# Assets and sprites: the resource forwards, the frame index, captures.
+mobrel_add_lua_test(resources ROOT ${CASES}/resources ARGS --dt 0.1 --size 64x48 --frames 3
+  EXPECT "resources ok" ABSENT "FAIL")
 mobrel_add_lua_test(widgets ROOT ${CASES}/widgets ARGS --dt 0.016 --frames 10 --strict --check-args
   EXPECT "widgets heard: sound a:256 sound a:256 sound b:256 crossed:150,0 crossed:250,3 crossed:50,0"
          "widgets ok"

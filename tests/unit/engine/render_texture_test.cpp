@@ -20,7 +20,7 @@
 #include "tests/support/ColorSprites.h"
 #include "tests/support/GLFrame.h"
 #include "tests/support/KeptRefs.h"
-#include "tests/support/ProgramProcess.h"
+#include "tests/support/PngReference.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -108,32 +108,8 @@ protected:
     eng::Scene* scene = nullptr;
 };
 
-struct DecodedPng {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::vector<std::vector<uint8_t>> rows;
-};
-
-std::vector<uint8_t> fromHex(const std::string& hex) {
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-// The file as tests/support/png_read.py (no libpng) decodes it.
-DecodedPng decodeWithReference(const std::string& path) {
-    mobrel_test::ProgramProcess reader(MOBREL_PYTHON, {MOBREL_PNG_READ, path});
-    DecodedPng png;
-    int status = reader.waitExit();
-    EXPECT_EQ(status, 0) << reader.err();
-    std::istringstream out(reader.out());
-    out >> png.width >> png.height >> png.channels;
-    for (std::string row; out >> row;)
-        png.rows.push_back(fromHex(row));
-    return png;
-}
+using mobrel_test::DecodedPng;
+using mobrel_test::decodeWithReference;
 
 // The file is decoded by a reader that shares no code with the writer; every
 // pixel must be the pattern, top row first, alpha kept or dropped.
