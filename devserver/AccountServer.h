@@ -27,6 +27,8 @@ public:
     // The address requests go to: "http://127.0.0.1:<port>/".
     std::string url() const;
     void close();
+    // The HTTP server the accounts are served on (null before start).
+    HttpServer* http() { return m_http.get(); }
 
 private:
     HttpServer::Response answer(const std::string& query);

@@ -112,6 +112,10 @@ bool parseAccountOption(const std::string& arg, int argc, const char* const* arg
     return true;
 }
 
+bool isHttpOption(const std::string& name) {
+    return name == "--http-port" || name == "--http-port-file";
+}
+
 const char* const kAccountOptionNames[] = {"--http-port", "--http-port-file", "--data",
                                            "--token-lifetime", "--time-window"};
 
@@ -120,6 +124,7 @@ const char* const kAccountOptionNames[] = {"--http-port", "--http-port-file", "-
 bool CommandLine::parse(int argc, const char* const* argv, CommandLine& options,
                         std::string& error) {
     std::string accountOption;
+    std::string portOption;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -134,8 +139,13 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& options,
         }
         if (!parseAccountOption(arg, argc, argv, i, options.accounts, matched, error)) return false;
         if (matched) {
+            // The HTTP server's own options serve the updates as well.
             for (const char* name : kAccountOptionNames)
-                if (isOption(arg, name)) accountOption = name;
+                if (isOption(arg, name)) (isHttpOption(name) ? portOption : accountOption) = name;
+        } else if (isOption(arg, "--updates")) {
+            if (!parsePath(arg, "--updates", "a directory", argc, argv, i, options.updatesDirectory,
+                           error))
+                return false;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--verbose") {
@@ -180,6 +190,10 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& options,
         error = accountOption + " needs --settings FILE, the game's settings with the signing key";
         return false;
     }
+    if (!portOption.empty() && !options.accounts.enabled() && options.updatesDirectory.empty()) {
+        error = portOption + " needs --settings FILE or --updates DIR, which run the HTTP server";
+        return false;
+    }
     return true;
 }
 
@@ -190,12 +204,13 @@ const char* CommandLine::usage() {
            "                        [--settings FILE [--http-port N] [--http-port-file FILE]\n"
            "                         [--data DIR] [--token-lifetime SECONDS]\n"
            "                         [--time-window SECONDS]]\n"
-           "                        [-- COMMAND [ARGS...]]\n"
+           "                        [--updates DIR] [-- COMMAND [ARGS...]]\n"
            "\n"
            "A local game server for developing game scripts. It listens on 127.0.0.1 and\n"
            "speaks the demo's protocol (examples/demo/network/Protocol.xml). With\n"
            "--settings it also runs the account server: registration, logins, channel\n"
-           "and platform logins over HTTP on 127.0.0.1 (docs/account-server.md).\n"
+           "and platform logins over HTTP on 127.0.0.1 (docs/account-server.md). With\n"
+           "--updates it serves update files on the same HTTP server.\n"
            "\n"
            "  --port N          port to listen on; 0 (the default) lets the system pick\n"
            "  --port-file FILE  write the port, one line, to FILE once listening\n"
@@ -224,19 +239,25 @@ const char* CommandLine::usage() {
            "  --time-window SECONDS\n"
            "                    refuse a signed time further than SECONDS from the clock\n"
            "                    (default 300; 0 takes any time)\n"
+           "  --updates DIR     serve the files of DIR under /Resources/ over HTTP (with\n"
+           "                    range requests), the update server of a game's update\n"
+           "                    flow; --http-port and --http-port-file apply\n"
            "  --help            show this text\n"
            "  -- COMMAND ARGS   run COMMAND with MOBREL_GAME_HOST and MOBREL_GAME_PORT set\n"
            "                    (and, with --settings, MOBREL_ACCOUNT_HOST,\n"
            "                    MOBREL_ACCOUNT_PORT and MOBREL_ACCOUNT_URL, the address\n"
-           "                    http://127.0.0.1:PORT/ that requests go to), serve while\n"
-           "                    it runs, and exit with its exit status\n"
+           "                    http://127.0.0.1:PORT/ that requests go to; with\n"
+           "                    --updates, MOBREL_UPDATE_URL, the same address, to which\n"
+           "                    Resources/NAME is appended), serve while it runs, and\n"
+           "                    exit with its exit status\n"
            "\n"
            "Timeout seconds may have up to 3 decimals (0.25). Each dropped client is one\n"
            "log line, and so is each account request (its action and user name only).\n"
            "Without a command the server runs until SIGINT or SIGTERM; with one, those\n"
            "signals go to the command and the server stops when it ends.\n"
            "Exit status: 0 stopped by a signal (or --help), 1 cannot listen, read the\n"
-           "settings, open the accounts, write a port file or wait for events, 2 bad\n"
+           "settings, open the accounts or the update directory, write a port file or\n"
+           "wait for events, 2 bad\n"
            "options, 127 the command cannot be started, otherwise the command's status\n"
            "(128 + the signal that killed it).\n";
 }

@@ -7,6 +7,7 @@
 //                    [--settings FILE [--http-port N] [--http-port-file FILE]
 //                     [--data DIR] [--token-lifetime SECONDS]
 //                     [--time-window SECONDS]]
+//                    [--updates DIR]
 //                    [--help] [-- COMMAND [ARGS...]]
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct CommandLine {
     bool help = false;
     ClientLimits limits;
     AccountOptions accounts;
+    // Published under "Resources/" of the HTTP server; empty: none.
+    std::string updatesDirectory;
     // The command to run against the server; empty to serve until a signal.
     std::vector<std::string> command;
 

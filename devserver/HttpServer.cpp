@@ -45,18 +45,32 @@ void* onUri(void*, const char* uri, MHD_Connection* connection) {
     return request;
 }
 
-MHD_Result queue(MHD_Connection* connection, const HttpServer::Response& answer) {
-    MHD_Response* response = MHD_create_response_from_buffer(
+MHD_Response* createResponse(const HttpServer::Response& answer) {
+    if (answer.fd >= 0)
+        return MHD_create_response_from_fd_at_offset64(answer.fileLength, answer.fd,
+                                                       answer.fileOffset);
+    return MHD_create_response_from_buffer(
         answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
+}
+
+MHD_Result queue(MHD_Connection* connection, const HttpServer::Response& answer) {
+    MHD_Response* response = createResponse(answer);
     if (!response) return MHD_NO;
     if (!answer.contentType.empty())
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
     // Answers carry hashcodes and tokens: nothing on the way may keep them.
     MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    for (const auto& [name, value] : answer.headers)
+        MHD_add_response_header(response, name.c_str(), value.c_str());
     MHD_Result queued =
         MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
     MHD_destroy_response(response);
     return queued;
+}
+
+std::string rangeOf(MHD_Connection* connection) {
+    const char* range = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Range");
+    return range ? range : "";
 }
 
 // The response is queued on the second call, once the request is read:
@@ -74,7 +88,8 @@ MHD_Result onRequest(void* server, MHD_Connection* connection, const char* path,
         *uploadSize = 0;
         return MHD_YES;
     }
-    return queue(connection, static_cast<HttpServer*>(server)->respond(method, path, request->uri));
+    return queue(connection, static_cast<HttpServer*>(server)->respond(method, path, request->uri,
+                                                                       rangeOf(connection)));
 }
 
 HttpServer::Response plainAnswer(int status, const char* text) {
@@ -142,8 +157,18 @@ void HttpServer::close() {
     m_epollFd = -1;
 }
 
+void HttpServer::serveFiles(const std::string& prefix, FileHandler handler) {
+    m_filePrefix = prefix;
+    m_fileHandler = std::move(handler);
+}
+
 HttpServer::Response HttpServer::respond(const std::string& method, const std::string& path,
-                                         const std::string& uri) const {
+                                         const std::string& uri, const std::string& range) const {
+    if (m_fileHandler && path.compare(0, m_filePrefix.size(), m_filePrefix) == 0) {
+        if (method != "GET" && method != "HEAD")
+            return plainAnswer(405, "method not allowed: only GET and HEAD\n");
+        return m_fileHandler(path.substr(m_filePrefix.size()), range);
+    }
     if (path != "/") return plainAnswer(404, "not found: the account server serves only /\n");
     if (method != "GET") return plainAnswer(405, "method not allowed: only GET\n");
     size_t mark = uri.find('?');

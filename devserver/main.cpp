@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "devserver/AccountServer.h"
@@ -16,6 +17,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/Log.h"
 #include "devserver/SignalWatcher.h"
+#include "devserver/UpdateDirectory.h"
 
 using namespace devserver;
 
@@ -47,12 +49,37 @@ bool writePortFile(const std::string& path, uint16_t port, std::string& error) {
     return false;
 }
 
-bool writePortFiles(const CommandLine& options, uint16_t gamePort, uint16_t accountPort,
+bool writePortFiles(const CommandLine& options, uint16_t gamePort, uint16_t httpPort,
                     std::string& error) {
     if (!options.portFile.empty() && !writePortFile(options.portFile, gamePort, error))
         return false;
-    const std::string& accountFile = options.accounts.portFile;
-    return accountFile.empty() || writePortFile(accountFile, accountPort, error);
+    const std::string& httpFile = options.accounts.portFile;
+    return httpFile.empty() || writePortFile(httpFile, httpPort, error);
+}
+
+HttpServer::Response noAccounts(const std::string&) {
+    return {404, "text/plain; charset=utf-8",
+            "no account server here: start mobrel-devserver with --settings FILE\n"};
+}
+
+// Publishes the update directory on the account server's HTTP server, or
+// on one of its own when there are no accounts (own keeps it).
+bool startUpdates(EventLoop& loop, const CommandLine& options, HttpServer* accountsHttp,
+                  UpdateDirectory& updates, std::unique_ptr<HttpServer>& own, std::string& error) {
+    if (!updates.open(error)) return false;
+    HttpServer* http = accountsHttp;
+    if (!http) {
+        own = std::make_unique<HttpServer>(loop, &noAccounts);
+        if (!own->listen(options.accounts.port, error)) return false;
+        http = own.get();
+    }
+    http->serveFiles("/Resources/", [&updates](const std::string& path, const std::string& range) {
+        HttpServer::Response answer = updates.answer(path, range);
+        logDetail("update file " + path + (range.empty() ? "" : " (" + range + ")") + ": " +
+                  std::to_string(answer.status));
+        return answer;
+    });
+    return true;
 }
 
 void announce(const std::string& text) {
@@ -78,8 +105,9 @@ int serveUntilSignal(EventLoop& loop) {
     return runLoop(loop) ? 0 : kExitCannotServe;
 }
 
-// Where the command finds the servers.
-ChildProcess::Environment serverAddresses(uint16_t gamePort, const AccountServer* accounts) {
+// Where the command finds the servers (updatePort 0: no update server).
+ChildProcess::Environment serverAddresses(uint16_t gamePort, const AccountServer* accounts,
+                                          uint16_t updatePort) {
     ChildProcess::Environment addresses{{"MOBREL_GAME_HOST", "127.0.0.1"},
                                         {"MOBREL_GAME_PORT", std::to_string(gamePort)}};
     if (accounts) {
@@ -87,6 +115,9 @@ ChildProcess::Environment serverAddresses(uint16_t gamePort, const AccountServer
         addresses.push_back({"MOBREL_ACCOUNT_PORT", std::to_string(accounts->port())});
         addresses.push_back({"MOBREL_ACCOUNT_URL", accounts->url()});
     }
+    if (updatePort != 0)
+        addresses.push_back(
+            {"MOBREL_UPDATE_URL", "http://127.0.0.1:" + std::to_string(updatePort) + "/"});
     return addresses;
 }
 
@@ -137,18 +168,33 @@ int main(int argc, char** argv) {
         logLine(error);
         return kExitCannotServe;
     }
-    if (!writePortFiles(options, server.port(), accounts.port(), error)) {
+    UpdateDirectory updates(options.updatesDirectory);
+    std::unique_ptr<HttpServer> updateServer;
+    bool withUpdates = !options.updatesDirectory.empty();
+    if (withUpdates && !startUpdates(loop, options, withAccounts ? accounts.http() : nullptr,
+                                     updates, updateServer, error)) {
+        logLine(error);
+        return kExitCannotServe;
+    }
+    uint16_t updatePort = !withUpdates ? 0 : updateServer ? updateServer->port() : accounts.port();
+    if (!writePortFiles(options, server.port(), withAccounts ? accounts.port() : updatePort,
+                        error)) {
         logLine(error);
         return kExitCannotServe;
     }
     announce("game server on 127.0.0.1:" + std::to_string(server.port()));
     if (withAccounts) announce("account server on 127.0.0.1:" + std::to_string(accounts.port()));
+    if (withUpdates)
+        announce("update server on 127.0.0.1:" + std::to_string(updatePort) + ", " +
+                 options.updatesDirectory + " under /Resources/");
 
     int status =
         options.command.empty()
             ? serveUntilSignal(loop)
-            : serveCommand(loop, options.command,
-                           serverAddresses(server.port(), withAccounts ? &accounts : nullptr));
+            : serveCommand(
+                  loop, options.command,
+                  serverAddresses(server.port(), withAccounts ? &accounts : nullptr, updatePort));
+    if (updateServer) updateServer->close();
     accounts.close();
     server.close();
     announce("stopped");

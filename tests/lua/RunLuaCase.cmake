@@ -7,8 +7,9 @@
 #   -DENV=<VAR=value settings for the host>
 #   -DSERVER=<mobrel-devserver>: run the host against a fresh game server,
 #    which tells it its port (MOBREL_GAME_PORT) and stops with it
-# ARGS, EXPECT, ABSENT and ENV are lists joined with "|".
-foreach(list ARGS EXPECT ABSENT ENV)
+#   -DSERVER_ARGS=<further mobrel-devserver arguments>
+# ARGS, EXPECT, ABSENT, ENV and SERVER_ARGS are lists joined with "|".
+foreach(list ARGS EXPECT ABSENT ENV SERVER_ARGS)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
 file(REMOVE_RECURSE "${WORK}")
@@ -18,7 +19,7 @@ if(ENV)
   set(command "${CMAKE_COMMAND}" -E env ${ENV} ${command})
 endif()
 if(SERVER)
-  set(command "${SERVER}" -- ${command})
+  set(command "${SERVER}" ${SERVER_ARGS} -- ${command})
 endif()
 execute_process(
   COMMAND ${command}

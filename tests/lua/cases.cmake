@@ -157,6 +157,18 @@ mobrel_add_lua_test(effects ROOT ${CASES}/effects ARGS --dt 0.1 --size 96x64 --f
 # Assets and sprites: the resource forwards, the frame index, captures.
 mobrel_add_lua_test(resources ROOT ${CASES}/resources ARGS --dt 0.1 --size 64x48 --frames 3
   EXPECT "resources ok" ABSENT "FAIL")
+# The demo's update step against the update server publishing
+# examples/demo-updates: the version and list files, the changed files
+# checked against their SHA-256 and size, the updated script loaded.
+mobrel_add_lua_test(demo_update ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER ARGS --strict
+  SERVER_ARGS --updates ${PROJECT_SOURCE_DIR}/examples/demo-updates
+  EXPECT "[demo] update: asking" "[qvr]downloading... 100%"
+         "[demo] update: the server has version 1.1.0, this device 1.0.0"
+         "[demo] update: fetching 2 changed files"
+         "[demo] update: version 1.1.0 installed: Welcome to the demo."
+         "[demo] update: news: version 1.1.0, fetched from the update server"
+         "[demo] done" "exit status 0, 0 script errors"
+  ABSENT "on Error" "error running function")
 mobrel_add_lua_test(widgets ROOT ${CASES}/widgets ARGS --dt 0.016 --frames 10 --strict --check-args
   EXPECT "widgets heard: sound a:256 sound a:256 sound b:256 crossed:150,0 crossed:250,3 crossed:50,0"
          "widgets ok"

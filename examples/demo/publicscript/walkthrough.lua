@@ -58,6 +58,19 @@ local function go_online()
     end
 end
 
+-- The account part, once the update is done.
+local function go_accounts()
+    print("[demo] accounts, against the account server")
+    local account = require "publicscript.account"
+    local started = account.start(function(ok)
+        if ok then go_online() else finished = 1 end
+    end)
+    if not started then
+        print("[demo] no account server given (MOBREL_ACCOUNT_URL); straight to the game server")
+        go_online()
+    end
+end
+
 local steps = {
     [1] = function()
         print("[demo] frame 1: raising 'app_ask_exit' (queued as event 100)")
@@ -88,14 +101,14 @@ local steps = {
         show_message_and_store()
     end,
     [7] = function()
-        print("[demo] frame 7: accounts, against the account server")
-        local account = require "publicscript.account"
-        local started = account.start(function(ok)
-            if ok then go_online() else finished = 1 end
+        print("[demo] frame 7: updates, against the update server")
+        local update = require "publicscript.update"
+        local started = update.start(function(ok)
+            if ok then go_accounts() else finished = 1 end
         end)
         if not started then
-            print("[demo] no account server given (MOBREL_ACCOUNT_URL); straight to the game server")
-            go_online()
+            print("[demo] no update server given (MOBREL_UPDATE_URL); straight to the accounts")
+            go_accounts()
         end
     end,
 }
@@ -109,6 +122,10 @@ function start_walkthrough()
         if finished and frame >= kLastFrame then host.quit(finished) end
         if require("publicscript.online").overdue() then
             print("[demo] the game server did not answer in time")
+            host.quit(1)
+        end
+        if require("publicscript.update").overdue() then
+            print("[demo] the update server did not answer in time")
             host.quit(1)
         end
         if require("publicscript.account").overdue() then
