@@ -12,8 +12,8 @@
 #include "Classes/guiEX/Blade.h"
 #include "Classes/guiEX/SpriteWithHue.h"
 #include "bench/BenchRatio.h"
+#include "bench/HeadlessDirector.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -27,17 +27,7 @@ constexpr int kFrame = 64;
 constexpr int kSprites = 200;
 constexpr int kBladePoints = 1000;
 
-bool StartDirector() {
-    static bool ready = [] {
-        eng::GLView* view = eng::GLView::create("bench", kFrame, kFrame);
-        if (!view) return false;
-        view->setDesignResolutionSize(kFrame, kFrame, eng::ResolutionPolicy::ExactFit);
-        eng::Director::getInstance()->setOpenGLView(view);
-        view->release();
-        return true;
-    }();
-    return ready;
-}
+bool StartDirector() { return mobrel_bench::StartHeadlessDirector(kFrame); }
 
 // Two layers of 200 sprites each in one running scene; a benchmark shows
 // only its own.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/HeadlessDirector.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/RenderTypes.h"
@@ -49,17 +50,7 @@ std::vector<Placement> Placements() {
 }
 
 // The director with a headless view of kFrame pixels, for every benchmark.
-bool StartDirector() {
-    static bool ready = [] {
-        eng::GLView* view = eng::GLView::create("bench", kFrame, kFrame);
-        if (!view) return false;
-        view->setDesignResolutionSize(kFrame, kFrame, eng::ResolutionPolicy::ExactFit);
-        eng::Director::getInstance()->setOpenGLView(view);
-        view->release();
-        return true;
-    }();
-    return ready;
-}
+bool StartDirector() { return mobrel_bench::StartHeadlessDirector(kFrame); }
 
 eng::Texture2D* WhiteTexture() {
     static eng::Texture2D* texture = [] {

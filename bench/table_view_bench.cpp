@@ -9,8 +9,8 @@
 #include <cstddef>
 
 #include "bench/BenchRatio.h"
+#include "bench/HeadlessDirector.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TableView.h"
@@ -37,17 +37,7 @@ private:
     size_t m_count;
 };
 
-bool StartDirector() {
-    static bool ready = [] {
-        eng::GLView* view = eng::GLView::create("bench", kFrame, kFrame);
-        if (!view) return false;
-        view->setDesignResolutionSize(kFrame, kFrame, eng::ResolutionPolicy::ExactFit);
-        eng::Director::getInstance()->setOpenGLView(view);
-        view->release();
-        return true;
-    }();
-    return ready;
-}
+bool StartDirector() { return mobrel_bench::StartHeadlessDirector(kFrame); }
 
 // One screen further, back to the top after the end, and a frame.
 void ScrollFrame(eng::TableView* table) {

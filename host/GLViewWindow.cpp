@@ -90,6 +90,7 @@ GLViewWindow::GLViewWindow(const std::string& title, eng::Size frameSize, GLFWwi
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursorMoved);
     glfwSetKeyCallback(window, onKey);
+    glfwSetWindowFocusCallback(window, onFocus);
     glfwGetCursorPos(window, &m_cursorX, &m_cursorY);
     makeCurrent();
     // The frame clock paces the frames; waiting for the display as well
@@ -190,6 +191,15 @@ void GLViewWindow::onCursorMoved(GLFWwindow* window, double x, double y) {
     view->m_cursorX = x;
     view->m_cursorY = y;
     if (view->m_mouseDown) view->queueTouch(TouchCode::MOVED);
+}
+
+// The release of a drag that goes on in another window never comes here:
+// the system took the finger away, as a call does on a device.
+void GLViewWindow::onFocus(GLFWwindow* window, int focused) {
+    GLViewWindow* view = ViewOf(window);
+    if (focused || !view->m_mouseDown) return;
+    view->m_mouseDown = false;
+    view->queueTouch(TouchCode::CANCELLED);
 }
 
 void GLViewWindow::onKey(GLFWwindow* window, int key, int, int action, int) {

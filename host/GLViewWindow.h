@@ -3,9 +3,9 @@
 // The desktop window view of `mobrel-run --window`: a window of the frame
 // size with an OpenGL ES 2.0 context made through EGL (GLFW), so the same GL
 // code as on the headless view and on a device draws into it. The mouse
-// plays one finger (the left button down, moved, up) and Escape the back
-// key, queued on the host's input like host.touch and host.key. Desktop
-// only: the device's view is the activity's surface.
+// plays one finger (the left button down, moved, up; cancelled when the
+// window loses the focus during a drag) and Escape the back key, queued on the host's input like
+// host.touch and host.key. Desktop only: the device's view is the activity's surface.
 
 #include <EGL/egl.h>
 
@@ -48,6 +48,7 @@ private:
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onCursorMoved(GLFWwindow* window, double x, double y);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onFocus(GLFWwindow* window, int focused);
 
     GLFWwindow* m_window;
     HostInput& m_input;

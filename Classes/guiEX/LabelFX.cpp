@@ -5,14 +5,10 @@ LabelFX::LabelFX() = default;
 LabelFX* LabelFX::create(const std::string& text, const std::string& fontName, float fontSize,
                          eng::Size dimensions, eng::TextHAlignment hAlignment,
                          eng::TextVAlignment vAlignment, int shadowSize, eng::Color4B shadowColor) {
-    auto* label = new LabelFX();
-    if (!label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment,
-                               shadowSize, shadowColor)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return eng::autoreleasedIfInitialised(new LabelFX(), [&](LabelFX* label) {
+        return label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment,
+                                     shadowSize, shadowColor);
+    });
 }
 
 bool LabelFX::initWithString(const std::string& text, const std::string& fontName, float fontSize,

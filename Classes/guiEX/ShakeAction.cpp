@@ -11,13 +11,9 @@ ShakeAction* ShakeAction::create(float duration, float strength) {
 }
 
 ShakeAction* ShakeAction::createWithStrength(float duration, float strengthX, float strengthY) {
-    auto* action = new ShakeAction();
-    if (!action->initWithDuration(duration, strengthX, strengthY)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return eng::autoreleasedIfInitialised(new ShakeAction(), [&](ShakeAction* action) {
+        return action->initWithDuration(duration, strengthX, strengthY);
+    });
 }
 
 bool ShakeAction::initWithDuration(float duration, float strengthX, float strengthY) {

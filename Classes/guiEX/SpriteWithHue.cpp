@@ -51,15 +51,6 @@ eng::GLProgram* hueProgram() {
     return program;
 }
 
-template <typename Init> SpriteWithHue* created(SpriteWithHue* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 // mat = mat * rotation.
 void multiplyBy(SpriteWithHue::Matrix mat, const SpriteWithHue::Matrix rotation) {
     SpriteWithHue::matrixMult(rotation, mat, mat);
@@ -76,7 +67,8 @@ SpriteWithHue::~SpriteWithHue() {
 }
 
 SpriteWithHue* SpriteWithHue::create(const std::string& file) {
-    return created(new SpriteWithHue(), [&](SpriteWithHue* s) { return s->initWithFile(file); });
+    return eng::autoreleasedIfInitialised(new SpriteWithHue(),
+                                          [&](SpriteWithHue* s) { return s->initWithFile(file); });
 }
 
 SpriteWithHue* SpriteWithHue::create(const std::string& file, const eng::Rect& rect) {
@@ -85,19 +77,20 @@ SpriteWithHue* SpriteWithHue::create(const std::string& file, const eng::Rect& r
 }
 
 SpriteWithHue* SpriteWithHue::createWithTexture(eng::Texture2D* texture) {
-    return created(new SpriteWithHue(),
-                   [&](SpriteWithHue* s) { return s->initWithTexture(texture); });
+    return eng::autoreleasedIfInitialised(
+        new SpriteWithHue(), [&](SpriteWithHue* s) { return s->initWithTexture(texture); });
 }
 
 SpriteWithHue* SpriteWithHue::createWithTexture(eng::Texture2D* texture, const eng::Rect& rect,
                                                 bool rotated) {
-    return created(new SpriteWithHue(),
-                   [&](SpriteWithHue* s) { return s->initWithTexture(texture, rect, rotated); });
+    return eng::autoreleasedIfInitialised(new SpriteWithHue(), [&](SpriteWithHue* s) {
+        return s->initWithTexture(texture, rect, rotated);
+    });
 }
 
 SpriteWithHue* SpriteWithHue::createWithSpriteFrame(eng::SpriteFrame* frame) {
-    return created(new SpriteWithHue(),
-                   [&](SpriteWithHue* s) { return s->initWithSpriteFrame(frame); });
+    return eng::autoreleasedIfInitialised(
+        new SpriteWithHue(), [&](SpriteWithHue* s) { return s->initWithSpriteFrame(frame); });
 }
 
 SpriteWithHue* SpriteWithHue::createWithSpriteFrameName(const std::string& name) {

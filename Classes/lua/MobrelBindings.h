@@ -22,6 +22,8 @@ const eng::BindingClass& CCrossPlatformBinding();
 const eng::BindingClass& sNetWorkBinding();
 const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
+const eng::BindingClass& TableViewNLayerBinding();
+const eng::BindingClass& TableViewNBinding();
 const eng::BindingClass& SpriteWithHueBinding();
 const eng::BindingClass& LabelFXBinding();
 const eng::BindingClass& CUpdateBinding();

@@ -4,10 +4,11 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &BladeBinding(),         &CSpriteBaseFunBinding(), &CHttpLoginAndRegistBinding(),
-        &CMsgBinding(),          &sBaseFunBinding(),       &CCrossPlatformBinding(),
-        &sNetWorkBinding(),      &ShakeActionBinding(),    &CFileIoFunBinding(),
-        &SpriteWithHueBinding(), &LabelFXBinding(),        &CUpdateBinding(),
+        &BladeBinding(),          &CSpriteBaseFunBinding(),  &CHttpLoginAndRegistBinding(),
+        &CMsgBinding(),           &TableViewNLayerBinding(), &sBaseFunBinding(),
+        &CCrossPlatformBinding(), &TableViewNBinding(),      &sNetWorkBinding(),
+        &ShakeActionBinding(),    &CFileIoFunBinding(),      &SpriteWithHueBinding(),
+        &LabelFXBinding(),        &CUpdateBinding(),
     };
     return classes;
 }

@@ -31,4 +31,16 @@ private:
     bool m_scriptTracked = false;
 };
 
+// The shape of create() for a class with an init step: `object` (new, one
+// reference) autoreleased when init(object) is true, otherwise released and
+// null.
+template <typename T, typename Init> T* autoreleasedIfInitialised(T* object, Init init) {
+    if (!init(object)) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 } // namespace eng

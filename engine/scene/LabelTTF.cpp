@@ -15,32 +15,23 @@ bool drawInto(Texture2D* texture, const std::string& text, const TextStyle& styl
            texture->initWithImage(&image, Texture2D::PixelFormat::RGBA8888);
 }
 
-template <typename Init> LabelTTF* created(LabelTTF* label, Init init) {
-    if (!init(label)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
 } // namespace
 
 LabelTTF::LabelTTF() = default;
 
 LabelTTF* LabelTTF::create() {
-    return created(new LabelTTF(), [](LabelTTF* label) { return label->init(); });
+    return autoreleasedIfInitialised(new LabelTTF(), [](LabelTTF* label) { return label->init(); });
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
-    return created(new LabelTTF(), [&](LabelTTF* label) {
+    return autoreleasedIfInitialised(new LabelTTF(), [&](LabelTTF* label) {
         return label->initWithString(text, fontName, fontSize);
     });
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            Size dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    return created(new LabelTTF(), [&](LabelTTF* label) {
+    return autoreleasedIfInitialised(new LabelTTF(), [&](LabelTTF* label) {
         return label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
     });
 }

@@ -80,9 +80,10 @@ TEST(ArmatureFileTest, RefusesBrokenFilesWholeWithOneLine) {
     };
     for (const auto& [context, text] : cases) {
         ArmatureFile file;
-        std::string log = mobrel_test::logOf([&, &text = text] {
-            EXPECT_FALSE(file.read(eng::readPlist(text), "bad.plist")) << context;
-        });
+        eng::PlistValue root = eng::readPlist(text);
+        bool read = true;
+        std::string log = mobrel_test::logOf([&] { read = file.read(root, "bad.plist"); });
+        EXPECT_FALSE(read) << context;
         mobrel_test::expectOneLine(log, "[armature] bad.plist: ", context);
         EXPECT_TRUE(file.getArmatures().empty()) << context;
         EXPECT_TRUE(file.getSheets().empty()) << context;

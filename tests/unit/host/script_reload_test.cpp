@@ -47,6 +47,7 @@ function launch()
             if step.frame == frame then
                 if step.directory then os.execute("mkdir -p '" .. planned.root .. step.directory .. "'") end
                 write(step.path, step.body)
+                if step.moveTo then os.rename(planned.root .. step.path, planned.root .. step.moveTo) end
             end
         end
     end)
@@ -109,16 +110,27 @@ const std::string kNewWords =
 // from then on shows the new text, and the old frame function is gone (one
 // line per frame).
 TEST_F(ScriptReloadTest, AChangedModuleShowsInTheNextFrames) {
-    HostRun result = run({kNewWords}, {"--watch", "--frames", "6"});
-    EXPECT_EQ(result.status, 0) << result.out;
-    ExpectInOrder(result.out,
-                  {"frame 2 launch 1: first / first", "frame 3 launch 1: first / first",
-                   "[watch] publicscript/text.lua changed: reloading the scripts",
-                   "[qvr]Call lua fun:launch", "[watch] reloaded: launch called on a fresh scene",
-                   "frame 4 launch 2: first / second", "frame 5 launch 2: second / second",
-                   "frame 6 launch 2: second / second",
-                   "6 frames, exit status 0, 0 script errors"});
-    EXPECT_EQ(result.out.find("frame 4 launch 1"), std::string::npos) << result.out;
+    const std::pair<const char*, std::string> ways[] = {
+        {"written in place", kNewWords},
+        // As many editors save: a new file beside it, moved over it.
+        {"moved over it",
+         R"({frame = 3, path = "publicscript/text.lua.new", moveTo = "publicscript/text.lua",
+             body = [[return {words = "second"}]]})"},
+    };
+    for (const auto& [way, step] : ways) {
+        writeFile(root.file("publicscript/text.lua"), R"(return {words = "first"})");
+        HostRun result = run({step}, {"--watch", "--frames", "6"});
+        EXPECT_EQ(result.status, 0) << way << "\n" << result.out;
+        ExpectInOrder(
+            result.out,
+            {"frame 2 launch 1: first / first", "frame 3 launch 1: first / first",
+             "[watch] publicscript/text.lua changed: reloading the scripts",
+             "[qvr]Call lua fun:launch", "[watch] reloaded: launch called on a fresh scene",
+             "frame 4 launch 2: first / second", "frame 5 launch 2: second / second",
+             "frame 6 launch 2: second / second", "6 frames, exit status 0, 0 script errors"});
+        EXPECT_EQ(result.out.find("frame 4 launch 1"), std::string::npos) << way << "\n"
+                                                                          << result.out;
+    }
 }
 
 // The configuration itself may change: its new launch is the one called.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,39 +201,77 @@ bool WaitFor(const std::function<bool()>& condition) {
     return false;
 }
 
-// A drag with the left button and Escape, sent by the X server as a user's
-// would be, on a window of 480 x 320 pixels over the design area of 960 x
-// 640 points: a window pixel is two design points, and the window's top is
-// the design area's top.
-TEST_F(WindowModeTest, TheMouseIsAFingerAndEscapeTheBackKey) {
-    ProgramProcess host(MOBREL_RUN, {"--writable", scratch.file("writable"), "--window", "--size",
-                                     "480x320", "--frames", "600", kCase});
-    Display* display = XOpenDisplay(s_display->name().c_str());
-    ASSERT_NE(display, nullptr);
+// Counts of text in output.
+size_t Occurrences(const std::string& output, const std::string& text) {
+    size_t count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+// A run of the window case with a window of 480 x 320 pixels over the
+// design area of 960 x 640 points: a window pixel is two design points, and
+// the window's top is the design area's top. The case prints the touches
+// and keys it gets and quits on the back key.
+class WindowInputTest : public WindowModeTest {
+protected:
+    void SetUp() override {
+        WindowModeTest::SetUp();
+        if (IsSkipped()) return;
+        host = std::make_unique<ProgramProcess>(
+            MOBREL_RUN, std::vector<std::string>{"--writable", scratch.file("writable"), "--window",
+                                                 "--size", "480x320", "--frames", "600", kCase});
+        display = XOpenDisplay(s_display->name().c_str());
+        ASSERT_NE(display, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(display, "mobrel-run " + kCase)); }))
+            << host->out() << host->err();
+        ASSERT_TRUE(WaitFor([&] { return host->out().find("ready") != std::string::npos; }))
+            << host->out() << host->err();
+        Window child;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top,
+                              &child);
+    }
+    void TearDown() override {
+        if (display) XCloseDisplay(display);
+    }
+
+    // The pointer to window pixel (x, y).
+    void moveTo(int x, int y) {
+        XTestFakeMotionEvent(display, DefaultScreen(display), left + x, top + y, CurrentTime);
+    }
+    void button(bool down) { XTestFakeButtonEvent(display, 1, down, CurrentTime); }
+    void pressEscape() {
+        KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+        XTestFakeKeyEvent(display, escape, True, CurrentTime);
+        XTestFakeKeyEvent(display, escape, False, CurrentTime);
+    }
+    // The output once the run ended (by the back key).
+    std::string finish() {
+        XSync(display, False);
+        int status = host->waitExit();
+        std::string out = host->out();
+        EXPECT_EQ(status, 0) << out << host->err();
+        return out;
+    }
+
+    std::unique_ptr<ProgramProcess> host;
+    Display* display = nullptr;
     Window window = None;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(display, "mobrel-run " + kCase)); }))
-        << host.out() << host.err();
-    ASSERT_TRUE(WaitFor([&] { return host.out().find("ready") != std::string::npos; }))
-        << host.out() << host.err();
     int left = 0;
     int top = 0;
-    Window child;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
-    int screen = DefaultScreen(display);
-    XTestFakeMotionEvent(display, screen, left + 100, top + 50, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeMotionEvent(display, screen, left + 200, top + 60, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+};
+
+// A drag with the left button, and Escape, sent by the X server as a
+// user's would be.
+TEST_F(WindowInputTest, TheMouseIsAFingerAndEscapeTheBackKey) {
+    moveTo(100, 50);
+    button(true);
+    moveTo(200, 60);
+    button(false);
     // Moves with the button up are no touch.
-    XTestFakeMotionEvent(display, screen, left + 300, top + 100, CurrentTime);
-    KeyCode escape = XKeysymToKeycode(display, XK_Escape);
-    XTestFakeKeyEvent(display, escape, True, CurrentTime);
-    XTestFakeKeyEvent(display, escape, False, CurrentTime);
-    XSync(display, False);
-    int status = host.waitExit();
-    XCloseDisplay(display);
-    std::string out = host.out();
-    EXPECT_EQ(status, 0) << out << host.err();
+    moveTo(300, 100);
+    pressEscape();
+    std::string out = finish();
     size_t began = out.find("touch began 200 540\n");
     size_t moved = out.find("touch moved 400 520\n");
     size_t ended = out.find("touch ended 400 520\n");
@@ -241,10 +280,32 @@ TEST_F(WindowModeTest, TheMouseIsAFingerAndEscapeTheBackKey) {
     EXPECT_LT(began, moved) << out;
     EXPECT_LT(moved, ended) << out;
     EXPECT_LT(ended, back) << out;
-    size_t touches = 0;
-    for (size_t at = out.find("touch "); at != std::string::npos; at = out.find("touch ", at + 1))
-        ++touches;
-    EXPECT_EQ(touches, 3u) << out;
+    EXPECT_EQ(Occurrences(out, "touch "), 3u) << out;
+}
+
+// The focus goes to another window during a drag: the finger is cancelled,
+// and the release that follows is no touch.
+TEST_F(WindowInputTest, ADragIsCancelledWhenTheWindowLosesTheFocus) {
+    Window other =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 600, 50, 50, 0, 0, 0);
+    XMapWindow(display, other);
+    moveTo(100, 50);
+    button(true);
+    moveTo(120, 50);
+    XSync(display, False);
+    ASSERT_TRUE(WaitFor([&] { return host->out().find("touch moved") != std::string::npos; }))
+        << host->out();
+    XSetInputFocus(display, other, RevertToNone, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(WaitFor([&] { return host->out().find("touch cancelled") != std::string::npos; }))
+        << host->out();
+    button(false);
+    XSetInputFocus(display, window, RevertToNone, CurrentTime);
+    pressEscape();
+    std::string out = finish();
+    EXPECT_NE(out.find("touch cancelled 240 540\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("touch ended"), std::string::npos) << out;
+    EXPECT_NE(out.find("key backClicked"), std::string::npos) << out;
 }
 
 } // namespace
