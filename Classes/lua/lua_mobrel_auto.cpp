@@ -4,11 +4,30 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &BladeBinding(),          &CSpriteBaseFunBinding(),  &CHttpLoginAndRegistBinding(),
-        &CMsgBinding(),           &TableViewNLayerBinding(), &sBaseFunBinding(),
-        &CCrossPlatformBinding(), &TableViewNBinding(),      &sNetWorkBinding(),
-        &ShakeActionBinding(),    &CFileIoFunBinding(),      &SpriteWithHueBinding(),
-        &LabelFXBinding(),        &CUpdateBinding(),
+        &BladeBinding(),
+        &CUISystemBinding(),
+        &CSpriteBaseFunBinding(),
+        &CHttpLoginAndRegistBinding(),
+        &MaskSpriteBinding(),
+        &CModalDialogLayerBinding(),
+        &CMsgBinding(),
+        &CArmatureSystemBinding(),
+        &TableViewNLayerBinding(),
+        &CustomProgressTimerBinding(),
+        &sBaseFunBinding(),
+        &CCrossPlatformBinding(),
+        &MenuItemLayerBinding(),
+        &TableViewNBinding(),
+        &sNetWorkBinding(),
+        &ScissorViewBinding(),
+        &ShakeActionBinding(),
+        &CFileIoFunBinding(),
+        &ControlRadioBinding(),
+        &SpriteWithHueBinding(),
+        &LabelFXBinding(),
+        &CheckMoveLayerBinding(),
+        &CRadioGrounpBinding(),
+        &CUpdateBinding(),
     };
     return classes;
 }
