@@ -68,6 +68,8 @@ protected:
     // The engine's and the module's bindings on a fresh Lua state.
     void openScripts() {
         m_scripts = true;
+        // As the launch does: engine assertions during a script raise script errors.
+        eng::ScriptEngineManager::setScriptEngine(eng::LuaEngine::getInstance());
         eng::openEngineScriptLibraries();
         OpenMobrelScriptModules();
     }
