@@ -10,8 +10,10 @@
 
 #include "Classes/CallFunManager.h"
 #include "engine/actions/Animation.h"
+#include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -220,6 +222,18 @@ TEST_F(CaptureTest, CutNodeSpriteHandsTheScriptASpriteOfTheNodesPixels) {
     EXPECT_EQ(lua_tointeger(L(), -2), 32);
     EXPECT_EQ(lua_tointeger(L(), -1), 20);
     lua_settop(L(), 0);
+    frame.step();
+    expectNodeAt(40, frame.pixels());
+}
+
+// The captured sprite's texture is made again from its pixels after the GL
+// context is lost, as the device does in the background.
+TEST_F(CaptureTest, CapturedSpriteSurvivesANewContext) {
+    CSpriteBaseFun::CutNodeSprite(node, scriptCallbackIndex(), 30, 17);
+    frame.step();
+    eng::Director* director = eng::Director::getInstance();
+    ASSERT_TRUE(director->getOpenGLView()->recreateContext());
+    director->onContextRecreated();
     frame.step();
     expectNodeAt(40, frame.pixels());
 }
