@@ -24,6 +24,8 @@ const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
 const eng::BindingClass& TableViewNLayerBinding();
 const eng::BindingClass& TableViewNBinding();
+const eng::BindingClass& TableViewExLayerBinding();
+const eng::BindingClass& TableViewExBinding();
 const eng::BindingClass& SpriteWithHueBinding();
 const eng::BindingClass& LabelFXBinding();
 const eng::BindingClass& CUpdateBinding();

@@ -7,8 +7,9 @@ const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
         &BladeBinding(),          &CSpriteBaseFunBinding(),  &CHttpLoginAndRegistBinding(),
         &CMsgBinding(),           &TableViewNLayerBinding(), &sBaseFunBinding(),
         &CCrossPlatformBinding(), &TableViewNBinding(),      &sNetWorkBinding(),
-        &ShakeActionBinding(),    &CFileIoFunBinding(),      &SpriteWithHueBinding(),
-        &LabelFXBinding(),        &CUpdateBinding(),
+        &ShakeActionBinding(),    &CFileIoFunBinding(),      &TableViewExLayerBinding(),
+        &TableViewExBinding(),    &SpriteWithHueBinding(),   &LabelFXBinding(),
+        &CUpdateBinding(),
     };
     return classes;
 }
