@@ -2524,6 +2524,102 @@ function ShakeAction:createWithStrength(arg1, arg2, arg3) end
 ---@return boolean
 function ShakeAction:initWithDuration(arg1, arg2, arg3) end
 
+---@class TableViewLayer : eng.Layer
+TableViewLayer = {}
+--- an empty layer
+---@return userdata
+function TableViewLayer:new() end
+--- nodes, direction, {width, height} of the view, {width, height} of a cell; nil when it fails
+---@param arg1 userdata[]
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 Size
+---@return userdata
+function TableViewLayer:create(arg1, arg2, arg3, arg4) end
+--- cell function, direction, {width, height} of the view, {width, height} of a cell, count; nil when it fails
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 Size
+---@param arg5 integer
+---@return userdata
+function TableViewLayer:createEx(arg1, arg2, arg3, arg4, arg5) end
+--- layer: its table, or nil
+---@param arg1 userdata
+---@return userdata
+function TableViewLayer:getTableview(arg1) end
+--- table: the one cell size
+---@param arg1 userdata
+---@return Size
+function TableViewLayer:cellSizeForTable(arg1) end
+--- event type: its handler, or 0
+---@param arg1 integer
+---@return integer
+function TableViewLayer:getScriptHandler(arg1) end
+--- the table, or nil
+---@return userdata
+function TableViewLayer:getTableView() end
+--- as create and createEx
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 Size
+---@param arg5 integer
+---@return boolean
+---@overload fun(): boolean
+---@overload fun(arg1: userdata[], arg2: integer, arg3: Size, arg4: Size): boolean
+function TableViewLayer:init(arg1, arg2, arg3, arg4, arg5) end
+--- table
+---@param arg1 userdata
+---@return integer
+function TableViewLayer:numberOfCellsInTableView(arg1) end
+--- handler: fn(cell, idx) fills the cells
+---@param arg1 integer
+function TableViewLayer:registCreateCellScript(arg1) end
+--- {x, y, width, height} in the cell, handler: fn(idx)
+---@param arg1 Rect
+---@param arg2 integer
+function TableViewLayer:registScriptEvent(arg1, arg2) end
+--- handler, event type: fn(type)
+---@param arg1 integer
+---@param arg2 integer
+function TableViewLayer:registerEventScriptHandler(arg1, arg2) end
+--- moves the slider and runs the type 0 handler
+function TableViewLayer:scrollViewDidScroll() end
+--- runs the type 1 handler
+function TableViewLayer:scrollViewDidZoom() end
+--- nodes; the count follows
+---@param arg1 userdata[]
+function TableViewLayer:setCellArray(arg1) end
+--- {width, height}
+---@param arg1 Size
+function TableViewLayer:setCellSize(arg1) end
+--- count
+---@param arg1 integer
+function TableViewLayer:setNumberOfCell(arg1) end
+--- track node (its child of tag 3 the piece), offset from the edge
+---@param arg1 userdata
+---@param arg2 number
+function TableViewLayer:setSliderNode(arg1, arg2) end
+--- no effect: touches follow the drawing order
+---@param arg1 integer
+function TableViewLayer:setTableViewTouchPriority(arg1) end
+--- table, index: a filled cell
+---@param arg1 userdata
+---@param arg2 integer
+---@return userdata
+function TableViewLayer:tableCellAtIndex(arg1, arg2) end
+--- table, cell, {x, y} in the cell: a tap
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 Vec2
+function TableViewLayer:tableCellTouched(arg1, arg2, arg3) end
+--- forgets the handlers of types 0 to 8
+function TableViewLayer:unregisterAllScriptHandler() end
+--- event type: forgets its handler
+---@param arg1 integer
+function TableViewLayer:unregisterEventScriptHandler(arg1) end
+
 ---@class CFileIoFun
 CFileIoFun = {}
 --- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/GUI/CellFill.h"
+#include "Classes/GUI/CellsExceedView.h"
 #include "Classes/GUI/SnappingTableView.h"
 #include "Classes/GUI/TableSlider.h"
 #include "Classes/lua/lua_mobrel_TableViewScriptCalls.h"
@@ -99,11 +100,9 @@ void SnappingTableLayer::setNumberOfCell(int numberOfCells) {
     if (numberOfCells == m_numberOfCells) return;
     m_numberOfCells = numberOfCells;
     if (!m_table) return;
-    bool horizontal = m_table->getDirection() == Direction::kHorizontal;
-    float cell = horizontal ? m_cellSize.width : m_cellSize.height;
-    Size view = m_table->getViewSize();
-    m_table->setDragScrollEnabled(static_cast<float>(numberOfCells) * cell >
-                                  (horizontal ? view.width : view.height));
+    m_table->setDragScrollEnabled(
+        cellsExceedView(numberOfCells, m_cellSize, m_table->getViewSize(),
+                        m_table->getDirection() == Direction::kHorizontal));
 }
 
 void SnappingTableLayer::setCellArray(const std::vector<eng::Node*>& cells) {

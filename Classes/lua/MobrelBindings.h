@@ -24,6 +24,7 @@ const eng::BindingClass& ShakeActionBinding();
 const eng::BindingClass& CFileIoFunBinding();
 const eng::BindingClass& TableViewNLayerBinding();
 const eng::BindingClass& TableViewNBinding();
+const eng::BindingClass& TableViewLayerBinding();
 const eng::BindingClass& TableViewExLayerBinding();
 const eng::BindingClass& TableViewExBinding();
 const eng::BindingClass& SpriteWithHueBinding();

@@ -4,11 +4,22 @@
 
 const std::vector<const eng::BindingClass*>& mobrelBindingClasses() {
     static const std::vector<const eng::BindingClass*> classes = {
-        &BladeBinding(),          &CSpriteBaseFunBinding(),  &CHttpLoginAndRegistBinding(),
-        &CMsgBinding(),           &TableViewNLayerBinding(), &sBaseFunBinding(),
-        &CCrossPlatformBinding(), &TableViewNBinding(),      &sNetWorkBinding(),
-        &ShakeActionBinding(),    &CFileIoFunBinding(),      &TableViewExLayerBinding(),
-        &TableViewExBinding(),    &SpriteWithHueBinding(),   &LabelFXBinding(),
+        &BladeBinding(),
+        &CSpriteBaseFunBinding(),
+        &CHttpLoginAndRegistBinding(),
+        &CMsgBinding(),
+        &TableViewNLayerBinding(),
+        &sBaseFunBinding(),
+        &CCrossPlatformBinding(),
+        &TableViewNBinding(),
+        &sNetWorkBinding(),
+        &ShakeActionBinding(),
+        &TableViewLayerBinding(),
+        &CFileIoFunBinding(),
+        &TableViewExLayerBinding(),
+        &TableViewExBinding(),
+        &SpriteWithHueBinding(),
+        &LabelFXBinding(),
         &CUpdateBinding(),
     };
     return classes;
