@@ -5,9 +5,13 @@
 #include <lua.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/LuaHandlerRegistry.h"
+#include "engine/script/LuaObjectPush.h"
 #include "engine/script/LuaStack.h"
 #include "engine/script/LuaStackCheck.h"
+#include "engine/script/LuaTypeRegistry.h"
 #include "engine/script/ScriptErrorCount.h"
 
 namespace {
@@ -154,6 +158,29 @@ void LogCall(const std::string& name, std::string_view suffix = {}) {
 
 int NoArguments(lua_State*) { return 0; }
 
+// Pushes the handler's function behind the traceback handler and lets
+// pushArguments push the arguments (returning their count); runs it and puts
+// the stack back to where it was.
+template <typename PushArguments> bool CallHandler(int handler, PushArguments pushArguments) {
+    eng::LuaStack* stack = eng::LuaEngine::getInstance()->getLuaStack();
+    lua_State* state = stack->getLuaState();
+    int top = lua_gettop(state);
+    stack->pushTracebackHandler();
+    bool ran = false;
+    if (!eng::LuaHandlerRegistry::push(state, handler)) {
+        // nothing stored under the id: nothing to run
+    } else if (int count = pushArguments(state); count < 0) {
+        ReportFailure("too many arguments");
+    } else if (lua_pcall(state, count, 0, top + 1) == 0) {
+        ran = true;
+    } else {
+        ReportFailure(ErrorText(state));
+    }
+    lua_settop(state, top);
+    eng::checkLuaStackTop(state, top, "script handler");
+    return ran;
+}
+
 } // namespace
 
 LuaWord GetReturnValue(LuaFunReturnType type) {
@@ -293,4 +320,30 @@ LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> a
     lua_settop(state, top);
     eng::checkLuaStackTop(state, top, name);
     return outcome;
+}
+
+bool CallLuaHandler(int handler, std::initializer_list<int> arguments) {
+    return CallHandler(handler, [&](lua_State* state) {
+        int count = static_cast<int>(arguments.size());
+        if (!lua_checkstack(state, count)) return -1;
+        for (int argument : arguments)
+            lua_pushinteger(state, argument);
+        return count;
+    });
+}
+
+bool CallLuaHandlerWithObject(int handler, eng::Ref* object, const char* fallbackType) {
+    return CallHandler(handler, [&](lua_State* state) {
+        const char* type = object ? eng::LuaTypeRegistry::scriptTypeOf(typeid(*object)) : nullptr;
+        // Bound classes start with their engine base, so the object's address
+        // is that of its own class.
+        eng::pushTrackedObject(state, object, object, type ? type : fallbackType);
+        return 1;
+    });
+}
+
+void ReleaseLuaHandler(int handler) {
+    eng::LuaEngine* engine = eng::LuaEngine::existingInstance();
+    if (engine && handler > 0)
+        eng::LuaHandlerRegistry::remove(engine->getLuaStack()->getLuaState(), handler);
 }

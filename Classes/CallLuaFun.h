@@ -80,6 +80,25 @@ struct LuaCallOutcome {
 // failure, and leaves the Lua stack as it found it. Main thread only.
 LuaCallOutcome CallLuaFunUnlogged(const char* name, std::initializer_list<int> arguments);
 
+namespace eng {
+class Ref;
+}
+
+// Runs the function stored under a script handler id (the callbacks that
+// scripts hand to widgets) in protected mode with the integer arguments,
+// asking for no result. A failure prints and counts as CallLuaFun's does; an
+// unknown handler runs nothing. Both leave the Lua stack as they found it and
+// return whether the function ran. Nothing is logged before the call: these
+// run per touch and per frame. Main thread only.
+bool CallLuaHandler(int handler, std::initializer_list<int> arguments);
+// The same with one engine object as the only argument, pushed under the
+// script type of its class (fallbackType when its class is not bound); a
+// null object is passed as nil.
+bool CallLuaHandlerWithObject(int handler, eng::Ref* object, const char* fallbackType);
+// Drops the function stored under the handler id from the engine's handler
+// registry (a callback replaced or given up); no effect without a Lua state.
+void ReleaseLuaHandler(int handler);
+
 // Decoders of the result word.
 float LuaWordToFloat(LuaWord word);
 inline bool LuaWordToBool(LuaWord word) { return (word & 0xff) != 0; }

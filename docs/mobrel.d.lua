@@ -1430,6 +1430,42 @@ function Blade:setStroke(arg1) end
 ---@param arg1 userdata
 function Blade:setTexture(arg1) end
 
+---@class CUISystem : eng.Ref
+CUISystem = {}
+--- the singleton
+---@return userdata
+function CUISystem:new() end
+--- the CRadioGrounp of the name, made and registered when missing
+---@param arg1 string
+---@return userdata
+function CUISystem:getRadioGroup(arg1) end
+--- control, handler id (CallFunManager.getFunction), event mask: the control runs fn(control, event) for those events
+---@param arg1 userdata
+---@param arg2 integer
+---@param arg3 integer
+function CUISystem:registControlEventHandler(arg1, arg2, arg3) end
+--- CallFunManager index of fn(control), run before each forwarded control event
+---@param arg1 integer
+function CUISystem:registControlSoundEffect(arg1) end
+--- empty the named group (it stays registered)
+---@param arg1 string
+function CUISystem:releaseRadioGroup(arg1) end
+--- sender, event: the sound, then the sender's node script handler with the event
+---@param arg1 userdata
+---@param arg2 integer
+function CUISystem:onHandleControlEvent(arg1, arg2) end
+--- no effect
+---@param arg1 userdata
+function CUISystem:onHandleMenuEvent(arg1) end
+--- run the sound handler
+---@param arg1 userdata
+function CUISystem:onPlaySoundEffect(arg1) end
+--- handler id; the previous one is released
+---@param arg1 integer
+function CUISystem:setControlSoundEffect(arg1) end
+--- release the sound handler
+function CUISystem:unregistControlSoundEffect() end
+
 ---@class CSpriteBaseFun : Singleton<CSpriteBaseFun>
 CSpriteBaseFun = {}
 --- a new instance (collected by the garbage collector)
@@ -1655,6 +1691,91 @@ function CHttpLoginAndRegist:RequestJFQinfo() end
 --- send the report G_getTamvoroCanalAndSend composes
 function CHttpLoginAndRegist:TamvoroCanalSave() end
 
+---@class eng.MaskSprite : eng.Node
+MaskSprite = {}
+--- an empty node; initWithMaskSprite sets it up
+---@return userdata
+function MaskSprite:new() end
+--- mask, picture (Sprites or image files), inverted, offset {x, y} of the mask; nil when a file cannot be loaded
+---@param arg1 string
+---@param arg2 string
+---@param arg3 boolean
+---@param arg4 Vec2
+---@return userdata
+---@overload fun(arg1: userdata, arg2: userdata, arg3: boolean, arg4: Vec2): userdata
+function MaskSprite:create(arg1, arg2, arg3, arg4) end
+--- stored only
+---@return integer
+function MaskSprite:getMaskLocation() end
+---@return userdata
+function MaskSprite:getMaskTexture() end
+--- the picture
+---@return userdata
+function MaskSprite:getSprite() end
+--- stored only
+---@return integer
+function MaskSprite:getTextureLocation() end
+--- mask, picture, inverted, offset {x, y}
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 boolean
+---@param arg4 Vec2
+---@return boolean
+function MaskSprite:initWithMaskSprite(arg1, arg2, arg3, arg4) end
+--- put the picture and the mask at the mask's centre
+function MaskSprite:needsLayout() end
+--- stored only
+---@param arg1 integer
+function MaskSprite:setMaskLocation(arg1) end
+--- Texture2D; nil: nothing shows
+---@param arg1 userdata
+function MaskSprite:setMaskTexture(arg1) end
+--- the picture; the previous one leaves
+---@param arg1 userdata
+function MaskSprite:setSprite(arg1) end
+--- stored only
+---@param arg1 integer
+function MaskSprite:setTextureLocation(arg1) end
+
+---@class CModalDialogLayer : eng.Layer
+CModalDialogLayer = {}
+--- a layer of touch priority -1000
+---@return userdata
+function CModalDialogLayer:new() end
+--- touch priority (below -128: before menus)
+---@param arg1 integer
+---@return userdata
+function CModalDialogLayer:create(arg1) end
+--- create(-1000)
+---@return userdata
+function CModalDialogLayer:node() end
+--- the eng.Menu that gets the touches, or nil
+---@param arg1 userdata
+function CModalDialogLayer:SetMenu(arg1) end
+--- node, z-order
+---@param arg1 userdata
+---@param arg2 integer
+function CModalDialogLayer:addChild(arg1, arg2) end
+--- touch priority
+---@param arg1 integer
+---@return boolean
+function CModalDialogLayer:init(arg1) end
+function CModalDialogLayer:onEnter() end
+function CModalDialogLayer:onExit() end
+--- {x, y}: always true
+---@param arg1 Vec2
+---@return boolean
+function CModalDialogLayer:onTouchBegan(arg1) end
+--- {x, y}
+---@param arg1 Vec2
+function CModalDialogLayer:onTouchCancelled(arg1) end
+--- {x, y}
+---@param arg1 Vec2
+function CModalDialogLayer:onTouchEnded(arg1) end
+--- {x, y}
+---@param arg1 Vec2
+function CModalDialogLayer:onTouchMoved(arg1) end
+
 ---@class CMsg : eng.Ref
 CMsg = {}
 --- a message holding the first len bytes of data
@@ -1710,6 +1831,37 @@ function CMsg:needunzip() end
 --- inflate the bytes from offset to the end in place
 ---@param arg1 integer
 function CMsg:unzip(arg1) end
+
+---@class CArmatureSystem : eng.Ref
+CArmatureSystem = {}
+--- the singleton
+---@return userdata
+function CArmatureSystem:new() end
+--- animation, handler id: no effect
+---@param arg1 userdata
+---@param arg2 integer
+function CArmatureSystem:registFrameEventHandler(arg1, arg2) end
+--- animation, handler id: no effect
+---@param arg1 userdata
+---@param arg2 integer
+function CArmatureSystem:registMovementEventHandler(arg1, arg2) end
+--- animation: no effect
+---@param arg1 userdata
+function CArmatureSystem:unregistFrameEventHandler(arg1) end
+--- animation: no effect
+---@param arg1 userdata
+function CArmatureSystem:unregistMovementEventHandler(arg1) end
+--- bone, event name, first and current frame: no effect
+---@param arg1 userdata
+---@param arg2 string
+---@param arg3 integer
+---@param arg4 integer
+function CArmatureSystem:onHandleFrameEvent(arg1, arg2, arg3, arg4) end
+--- armature, movement type, movement id: no effect
+---@param arg1 userdata
+---@param arg2 integer
+---@param arg3 string
+function CArmatureSystem:onHandleMovementEvent(arg1, arg2, arg3) end
 
 ---@class TableViewNLayer : eng.Layer
 TableViewNLayer = {}
@@ -1856,6 +2008,65 @@ function TableViewNLayer:setCellSize(arg1, arg2) end
 ---@param arg1 userdata
 ---@param arg2 userdata
 function TableViewNLayer:tableCellMovedInSelected(arg1, arg2) end
+
+---@class eng.CustomProgressTimer : eng.ColorNode
+CustomProgressTimer = {}
+--- a bar without a sprite; initWithSprite sets it
+---@return userdata
+function CustomProgressTimer:new() end
+--- Scale9Sprite or image file, {width, height}; nil when it cannot be made
+---@param arg1 string
+---@param arg2 Size
+---@return userdata
+---@overload fun(arg1: userdata, arg2: Size): userdata
+function CustomProgressTimer:create(arg1, arg2) end
+--- the sprite's {r, g, b}
+---@return Color3B
+function CustomProgressTimer:getColor() end
+--- {width, height}
+---@return Size
+function CustomProgressTimer:getDimensions() end
+--- the sprite's
+---@return integer
+function CustomProgressTimer:getOpacity() end
+---@return number
+function CustomProgressTimer:getPercentage() end
+---@return userdata
+function CustomProgressTimer:getScale9Sprite() end
+--- Scale9Sprite, {width, height}
+---@param arg1 userdata
+---@param arg2 Size
+---@return boolean
+function CustomProgressTimer:initWithSprite(arg1, arg2) end
+--- false
+---@return boolean
+function CustomProgressTimer:isOpacityModifyRGB() end
+---@return boolean
+function CustomProgressTimer:isReverseDirection() end
+--- on the sprite
+---@param arg1 Color3B
+function CustomProgressTimer:setColor(arg1) end
+--- taken at the next percentage change
+---@param arg1 Size
+function CustomProgressTimer:setDimensions(arg1) end
+--- on the sprite
+---@param arg1 integer
+function CustomProgressTimer:setOpacity(arg1) end
+--- no effect
+---@param arg1 boolean
+function CustomProgressTimer:setOpacityModifyRGB(arg1) end
+--- clamped to 0 ... 100
+---@param arg1 number
+function CustomProgressTimer:setPercentage(arg1) end
+--- grow from the right edge
+---@param arg1 boolean
+function CustomProgressTimer:setReverseDirection(arg1) end
+--- grow from the right edge
+---@param arg1 boolean
+function CustomProgressTimer:setReverseProgress(arg1) end
+--- Scale9Sprite; the previous one leaves the bar
+---@param arg1 userdata
+function CustomProgressTimer:setSprite(arg1) end
 
 ---@class sBaseFun
 sBaseFun = {}
@@ -2347,6 +2558,49 @@ function CCrossPlatform:YM_event_dectionary(arg1, arg2, arg3, arg4, arg5, arg6, 
 ---@overload fun(arg1: string?, arg2: string?, arg3: string?, arg4: string?, arg5: string?, arg6: string?, arg7: string?)
 function CCrossPlatform:YM_beginEvent_dectionary(arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8) end
 
+---@class eng.MenuItemLayer : eng.MenuItem
+MenuItemLayer = {}
+--- an item without a layer; initWithLayer sets it
+---@return userdata
+function MenuItemLayer:new() end
+--- layer
+---@param arg1 userdata
+---@return userdata
+function MenuItemLayer:create(arg1) end
+--- the stored {r, g, b}
+---@return Color3B
+function MenuItemLayer:getColor() end
+--- the stored opacity
+---@return integer
+function MenuItemLayer:getOpacity() end
+---@return userdata
+function MenuItemLayer:getTargetLayer() end
+--- layer
+---@param arg1 userdata
+---@return boolean
+function MenuItemLayer:initWithLayer(arg1) end
+--- false
+---@return boolean
+function MenuItemLayer:isOpacityModifyRGB() end
+--- while enabled
+function MenuItemLayer:selected() end
+--- stored only
+---@param arg1 Color3B
+function MenuItemLayer:setColor(arg1) end
+---@param arg1 boolean
+function MenuItemLayer:setEnabled(arg1) end
+--- stored only
+---@param arg1 integer
+function MenuItemLayer:setOpacity(arg1) end
+--- no effect
+---@param arg1 boolean
+function MenuItemLayer:setOpacityModifyRGB(arg1) end
+--- layer: it replaces the previous one
+---@param arg1 userdata
+function MenuItemLayer:setTargetLayer(arg1) end
+--- while enabled
+function MenuItemLayer:unselected() end
+
 ---@class eng.TableViewN : eng.ScrollView
 TableViewN = {}
 --- a table not set up yet: initWithViewSize next
@@ -2503,6 +2757,27 @@ function sNetWork:LoadNetConf() end
 function sNetWork:DecodeMsg() end
 --- no effect
 function sNetWork:EncodeMsg() end
+
+---@class eng.ScissorView : eng.Layer
+ScissorView = {}
+--- a view of size 0 x 0
+---@return userdata
+function ScissorView:new() end
+--- [{width, height}]
+---@param arg1 Size
+---@return userdata
+---@overload fun(): userdata
+function ScissorView:create(arg1) end
+--- {width, height}
+---@param arg1 Size
+---@return boolean
+function ScissorView:initWithViewSize(arg1) end
+--- {width, height}; also the content size
+---@param arg1 Size
+function ScissorView:setViewSize(arg1) end
+--- {x, y, width, height} in world points
+---@return Rect
+function ScissorView:getViewRect() end
 
 ---@class ShakeAction : eng.ActionInterval
 ShakeAction = {}
@@ -2764,6 +3039,166 @@ function TableViewExLayer:totalSizeForTable(arg1) end
 ---@return userdata
 function TableViewExLayer:create(arg1, arg2, arg3, arg4, arg5) end
 
+---@class eng.ControlRadio : eng.Control
+ControlRadio = {}
+--- an uninitialised control; initWithRadioAndBackGroundSprite sets it up
+---@return userdata
+function ControlRadio:new() end
+--- radio [, background]; or radio, label, label position; or radio, background, label, label position (0 keep, 1 centred, 2 beside)
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 userdata
+---@param arg4 integer
+---@return userdata
+---@overload fun(arg1: userdata): userdata
+---@overload fun(arg1: userdata, arg2: userdata): userdata
+---@overload fun(arg1: userdata, arg2: userdata, arg3: integer): userdata
+function ControlRadio:create(arg1, arg2, arg3, arg4) end
+---@return boolean
+function ControlRadio:doesAdjustBackgroundImage() end
+--- the one shown now
+---@return userdata
+function ControlRadio:getBackgroundSprite() end
+--- state's, else the normal one's
+---@param arg1 integer
+---@return userdata
+function ControlRadio:getBackgroundSpriteForState(arg1) end
+---@return boolean
+function ControlRadio:getCanGiveup() end
+---@return string
+function ControlRadio:getCurrentTitle() end
+--- {r, g, b}
+---@return Color3B
+function ControlRadio:getCurrentTitleColor() end
+---@return string
+function ControlRadio:getGrounpId() end
+---@return integer
+function ControlRadio:getHorizontalOrigin() end
+---@return boolean
+function ControlRadio:getIgnorebyMoved() end
+--- {x, y}
+---@return Vec2
+function ControlRadio:getLabelAnchorPoint() end
+--- 0 keep, 1 centred, 2 beside
+---@return integer
+function ControlRadio:getLabelPosition() end
+--- 0 ... 255
+---@return integer
+function ControlRadio:getOpacity() end
+--- {width, height}
+---@return Size
+function ControlRadio:getPreferredSize() end
+---@return boolean
+function ControlRadio:getRadioScale9Enabled() end
+--- the check image in use
+---@return userdata
+function ControlRadio:getRadioSprite() end
+--- the state's own, else nil
+---@param arg1 integer
+---@return userdata
+function ControlRadio:getRadioSpriteForState(arg1) end
+---@return boolean
+function ControlRadio:getSingleSelect() end
+--- {r, g, b}
+---@param arg1 integer
+---@return Color3B
+function ControlRadio:getTitleColorForState(arg1) end
+--- state's, else the normal one's
+---@param arg1 integer
+---@return string
+function ControlRadio:getTitleForState(arg1) end
+---@return userdata
+function ControlRadio:getTitleLabel() end
+---@param arg1 integer
+---@return userdata
+function ControlRadio:getTitleLabelForState(arg1) end
+---@return integer
+function ControlRadio:getVerticalMargin() end
+--- radio, background, label, label position
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 userdata
+---@param arg4 integer
+---@return boolean
+function ControlRadio:initWithRadioAndBackGroundSprite(arg1, arg2, arg3, arg4) end
+--- bring the look in line with the state
+function ControlRadio:needsLayout() end
+--- {x, y}: true when claimed
+---@param arg1 Vec2
+---@return boolean
+function ControlRadio:onTouchBegan(arg1) end
+--- {x, y}
+---@param arg1 Vec2
+function ControlRadio:onTouchCancelled(arg1) end
+--- {x, y}
+---@param arg1 Vec2
+function ControlRadio:onTouchEnded(arg1) end
+--- {x, y}
+---@param arg1 Vec2
+function ControlRadio:onTouchMoved(arg1) end
+---@param arg1 boolean
+function ControlRadio:setAdjustBackgroundImage(arg1) end
+---@param arg1 userdata
+function ControlRadio:setBackgroundSprite(arg1) end
+--- Scale9Sprite, state
+---@param arg1 userdata
+---@param arg2 integer
+function ControlRadio:setBackgroundSpriteForState(arg1, arg2) end
+--- a selected single-select control deselects by touch
+---@param arg1 boolean
+function ControlRadio:setCanGiveup(arg1) end
+--- CRadioGrounp: join it
+---@param arg1 userdata
+function ControlRadio:setGroup(arg1) end
+---@param arg1 string
+function ControlRadio:setGroupId(arg1) end
+--- a touch whose container moved over 20 points is no tap
+---@param arg1 boolean
+function ControlRadio:setIgnorebyMoved(arg1) end
+--- {x, y}
+---@param arg1 Vec2
+function ControlRadio:setLabelAnchorPoint(arg1) end
+--- 0 keep, 1 centred, 2 beside
+---@param arg1 integer
+function ControlRadio:setLabelPosition(arg1) end
+--- horizontal origin, vertical margin
+---@param arg1 integer
+---@param arg2 integer
+function ControlRadio:setMargins(arg1, arg2) end
+--- 0 ... 255, also on every child
+---@param arg1 integer
+function ControlRadio:setOpacity(arg1) end
+--- {width, height}
+---@param arg1 Size
+function ControlRadio:setPreferredSize(arg1) end
+---@param arg1 boolean
+function ControlRadio:setRadioScale9Enabled(arg1) end
+---@param arg1 userdata
+function ControlRadio:setRadioSprite(arg1) end
+--- Scale9Sprite, state
+---@param arg1 userdata
+---@param arg2 integer
+function ControlRadio:setRadioSpriteForState(arg1, arg2) end
+--- value changed when it changes
+---@param arg1 boolean
+function ControlRadio:setSelected(arg1) end
+---@param arg1 boolean
+function ControlRadio:setSingleSelect(arg1) end
+--- {r, g, b}, state
+---@param arg1 Color3B
+---@param arg2 integer
+function ControlRadio:setTitleColorForState(arg1, arg2) end
+--- title, state
+---@param arg1 string
+---@param arg2 integer
+function ControlRadio:setTitleForState(arg1, arg2) end
+---@param arg1 userdata
+function ControlRadio:setTitleLabel(arg1) end
+--- node, state
+---@param arg1 userdata
+---@param arg2 integer
+function ControlRadio:setTitleLabelForState(arg1, arg2) end
+
 ---@class eng.TableViewEx : eng.ScrollView
 TableViewEx = {}
 --- a table not set up yet: initWithViewSize next
@@ -2938,6 +3373,61 @@ function LabelFX:setShadowColor(arg1) end
 ---@param arg1 string
 function LabelFX:setString(arg1) end
 function LabelFX:updateColor() end
+
+---@class CheckMoveLayer : eng.Layer
+CheckMoveLayer = {}
+--- a watch without boundaries
+---@return userdata
+function CheckMoveLayer:new() end
+--- a watch without boundaries
+---@return userdata
+function CheckMoveLayer:create() end
+--- {boundaries...}, CallFunManager index: watch x
+---@param arg1 integer[]
+---@param arg2 integer
+function CheckMoveLayer:RegistXRect(arg1, arg2) end
+--- {boundaries...}, CallFunManager index: watch y
+---@param arg1 integer[]
+---@param arg2 integer
+function CheckMoveLayer:RegistYRect(arg1, arg2) end
+function CheckMoveLayer:onEnter() end
+function CheckMoveLayer:onExit() end
+
+---@class eng.CRadioGrounp : eng.Ref
+CRadioGrounp = {}
+--- an empty group without a name; init(id) names it
+---@return userdata
+function CRadioGrounp:new() end
+--- an empty group of the id
+---@param arg1 string
+---@return userdata
+function CRadioGrounp:create(arg1) end
+--- node; nil and members are ignored
+---@param arg1 userdata
+function CRadioGrounp:addChild(arg1) end
+--- the members, in order
+---@return userdata[]
+function CRadioGrounp:getChildren() end
+---@return integer
+function CRadioGrounp:getChildrenCount() end
+---@return string
+function CRadioGrounp:getGroupId() end
+--- id: empty the group and name it
+---@param arg1 string
+---@return boolean
+function CRadioGrounp:init(arg1) end
+---@return boolean
+function CRadioGrounp:isSelectedAll() end
+--- empty the member list; the group stays
+function CRadioGrounp:release() end
+--- node
+---@param arg1 userdata
+function CRadioGrounp:removeChild(arg1) end
+--- select or deselect every member with single select off
+---@param arg1 boolean
+function CRadioGrounp:selectAll(arg1) end
+---@param arg1 string
+function CRadioGrounp:setGroupId(arg1) end
 
 ---@class CUpdate
 CUpdate = {}

@@ -22,12 +22,14 @@ const char kDrainKey[] = "Blade.drain";
 // The unit vector of the direction from `from` to `to` turned a quarter
 // counter-clockwise: turning (length, +-w) about `from` by the direction's
 // angle lands on `to` +- w times it. No trigonometry per point; a segment of
-// no length counts as pointing along x (angle 0).
+// no length counts as pointing along x (angle 0). In double, which far-apart
+// float positions do not overflow.
 eng::Vec2 leftNormal(eng::Vec2 from, eng::Vec2 to) {
-    eng::Vec2 d = to - from;
-    float length = d.length();
+    double dx = static_cast<double>(to.x) - from.x;
+    double dy = static_cast<double>(to.y) - from.y;
+    double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) return {0, 1};
-    return {-d.y / length, d.x / length};
+    return {static_cast<float>(-dy / length), static_cast<float>(dx / length)};
 }
 
 } // namespace

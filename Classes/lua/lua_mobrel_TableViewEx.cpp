@@ -5,9 +5,8 @@
 
 const eng::BindingClass& TableViewExBinding() {
     static const eng::BindingClass binding = [] {
-        eng::ClassBinding<TableViewEx> b = mobrelClass<TableViewEx>("TableViewEx");
-        b.scriptType("eng.TableViewEx")
-            .base("eng.ScrollView")
+        eng::ClassBinding<TableViewEx> b = mobrelPrefixedClass<TableViewEx>("TableViewEx");
+        b.base("eng.ScrollView")
             .doc("A list of cells from a TableViewExLayer whose selected cell is snapped to the "
                  "centre of the view; a released drag selects the cell under the centre. Fill "
                  "orders: 0 top-down, 1 bottom-up.");

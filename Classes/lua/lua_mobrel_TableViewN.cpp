@@ -6,9 +6,8 @@
 const eng::BindingClass& TableViewNBinding() {
     using T = TableViewN;
     static const eng::BindingClass binding = [] {
-        eng::ClassBinding<TableViewN> b = mobrelClass<TableViewN>("TableViewN");
-        b.scriptType("eng.TableViewN")
-            .base("eng.ScrollView")
+        eng::ClassBinding<TableViewN> b = mobrelPrefixedClass<TableViewN>("TableViewN");
+        b.base("eng.ScrollView")
             .doc("A list of cells from a TableViewNLayer; the cells grow between a normal and a "
                  "selected size as they near the selection window at the start of the view, "
                  "and a released drag selects (and with adjusting snaps) the cell under the "

@@ -169,3 +169,7 @@ mobrel_add_lua_test(demo_update ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SE
          "[demo] update: news: version 1.1.0, fetched from the update server"
          "[demo] done" "exit status 0, 0 script errors"
   ABSENT "on Error" "error running function")
+mobrel_add_lua_test(widgets ROOT ${CASES}/widgets ARGS --dt 0.016 --frames 10 --strict --check-args
+  EXPECT "widgets heard: sound a:256 sound a:256 sound b:256 crossed:150,0 crossed:250,3 crossed:50,0"
+         "widgets ok"
+  ABSENT "FAIL" "error running function")

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <lua.hpp>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,15 +20,14 @@
 #include <vector>
 
 #include "Classes/CUpdate.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/script/LuaEngine.h"
-#include "engine/script/LuaStack.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/HexText.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/classes/ClassesTesting.h"
 
 namespace mobrel_test {
 
@@ -70,13 +68,7 @@ inline std::string Sha256Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0xf];
-    }
-    return hex;
+    return Hex(std::string(reinterpret_cast<const char*>(digest), length));
 }
 
 inline std::string UpperCase(std::string text) {
@@ -121,20 +113,20 @@ private:
 };
 
 // The scripts' side: update_re_check and the callbacks note their calls
-// in the global list "calls".
+// in the global list "calls" (of the recording scripts).
 inline const char kUpdateScripts[] = R"(
-calls = {}
 function update_re_check() calls[#calls + 1] = 'update_re_check' end
 function fetched(path, flag) calls[#calls + 1] = 'fetched ' .. path .. ' ' .. flag end
 function list_done(root, flag) calls[#calls + 1] = 'list_done ' .. root .. ' ' .. flag end
 )";
 
-class UpdateTest : public ::testing::Test {
+// A CUpdate with its handle on the recording scripts' fixture.
+class UpdateTest : public ScriptedGlobalTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(eng::FileUtils::getInstance()->setWritablePath(dir.path()));
+        ScriptedGlobalTest::SetUp();
         ASSERT_TRUE(eng::FileUtils::createDirectory(Root()));
-        Lua(kUpdateScripts);
+        Run(kUpdateScripts);
         update = std::make_unique<CUpdate>();
         update->Init();
     }
@@ -142,30 +134,7 @@ protected:
     void TearDown() override {
         WaitForTasks();
         update.reset();
-        eng::LuaEngine::destroyInstance();
-        eng::Director::destroyInstance();
-        eng::AutoreleasePool::getInstance()->clear();
-    }
-
-    static lua_State* L() { return eng::LuaEngine::getInstance()->getLuaStack()->getLuaState(); }
-
-    static void Lua(const std::string& code) {
-        ASSERT_EQ(luaL_dostring(L(), code.c_str()), 0) << lua_tostring(L(), -1);
-        lua_settop(L(), 0);
-    }
-
-    // The calls noted since the previous Calls(), oldest first.
-    static std::vector<std::string> Calls() {
-        std::vector<std::string> calls;
-        lua_getglobal(L(), "calls");
-        for (int i = 1; i <= static_cast<int>(lua_objlen(L(), -1)); ++i) {
-            lua_rawgeti(L(), -1, i);
-            calls.emplace_back(lua_tostring(L(), -1));
-            lua_pop(L(), 1);
-        }
-        lua_pop(L(), 1);
-        Lua("calls = {}");
-        return calls;
+        ScriptedGlobalTest::TearDown();
     }
 
     static void Frame() { eng::Director::getInstance()->getScheduler()->update(0); }
@@ -191,7 +160,6 @@ protected:
     // A list's local root, made by SetUp.
     std::string Root() const { return dir.path() + "game/"; }
 
-    TempDir dir;
     std::unique_ptr<CUpdate> update;
 };
 

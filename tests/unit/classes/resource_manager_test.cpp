@@ -13,6 +13,7 @@
 #include "engine/scene/ArmatureDataManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ResourceAnnouncement.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/EngineLogLines.h"
 #include "tests/unit/classes/ResourceTesting.h"
@@ -362,16 +363,20 @@ TEST_F(ResourceManagerTest, GlobalOwnsOneManagerFromItsStart) {
 TEST_F(ResourceManagerTest, FiveHundredTexturesOverMinutesKeepTextureMemoryBounded) {
     const int kTextures = 500;
     const int kLife = 5;
+    eng::Scene* scene = eng::Scene::create();
+    frame.show(scene);
     size_t most = 0;
-    std::vector<eng::Sprite*> shown;
+    std::vector<std::pair<eng::Sprite*, std::string>> shown;
     for (int i = 0; i < kTextures; ++i) {
         std::string path = writeTexture("many" + std::to_string(i) + ".png");
-        eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(path);
-        ASSERT_NE(texture, nullptr);
+        eng::Sprite* sprite = eng::Sprite::create(path);
+        ASSERT_NE(sprite, nullptr);
         manager->addAsset(path.c_str(), 0, kLife);
-        shown.push_back(holdSprite(texture));
-        if (shown.size() > 3) { // a sprite is shown for three seconds
-            letGo(shown.front());
+        sprite->setPosition(static_cast<float>(i % 16), 8);
+        scene->addChild(sprite);
+        shown.emplace_back(sprite, path);
+        if (shown.size() > 3) { // a sprite is on screen for three seconds
+            shown.front().first->removeFromParent();
             shown.erase(shown.begin());
         }
         advanceClock(1);
@@ -382,6 +387,8 @@ TEST_F(ResourceManagerTest, FiveHundredTexturesOverMinutesKeepTextureMemoryBound
     EXPECT_LE(eng::TextureCache::getInstance()->getCachedTextureMemory(),
               static_cast<size_t>(kLife + 3) * 2 * 2 * 4);
     EXPECT_LE(manager->GetAssetCount(), static_cast<size_t>(kLife + 3));
+    for (const auto& [sprite, path] : shown)
+        EXPECT_EQ(references(path), 2u) << "a texture on screen is kept: " << path;
 }
 
 } // namespace

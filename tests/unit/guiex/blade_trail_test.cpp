@@ -149,8 +149,13 @@ TEST_F(BladeTest, KeepsOnlyTheNewestPoints) {
     trail->push({3e30f, 0});
     ASSERT_EQ(trail->getPath().size(), 10u);
     EXPECT_FLOAT_EQ(trail->getPath()[0].x, 3e30f);
+    // Across the whole float range: differences beyond the largest float.
+    trail->push({-3e38f, 3e38f});
+    trail->push({3e38f, -3e38f});
+    for (Vec2 vertex : trail->getVertices())
+        EXPECT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y)) << "a far swipe";
     trail->push({NAN, 1});
-    EXPECT_FLOAT_EQ(trail->getPath()[0].x, 3e30f) << "a point that is no number is not taken";
+    EXPECT_FLOAT_EQ(trail->getPath()[0].x, 3e38f) << "a point that is no number is not taken";
 }
 
 TEST_F(BladeTest, StrokeAndCapacityHaveFloors) {

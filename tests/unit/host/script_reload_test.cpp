@@ -36,7 +36,6 @@ function launch()
     local launched = launches
     local scene = eng.Scene:create()
     scene:addChild(eng.LabelTTF:create(text.words, "sans-serif", 20))
-    eng.Director.runWithScene(scene)
     host.on_frame(function(frame)
         local running = eng.Director.getRunningScene()
         local shown = running and running:getChildren()[1]:getString() or "-"
@@ -51,6 +50,7 @@ function launch()
             end
         end
     end)
+    eng.Director.runWithScene(scene)
 end
 )";
 
@@ -133,13 +133,22 @@ TEST_F(ScriptReloadTest, AChangedModuleShowsInTheNextFrames) {
     }
 }
 
+// A step that writes the game config at the frame.
+std::string ConfigStep(int frame, const std::string& body) {
+    return "{frame = " + std::to_string(frame) +
+           ", path = \"publicscript/gameconfig.lua\", body = [==[" + body + "]==]}";
+}
+
+// kGameConfig with one piece replaced.
+std::string ChangedConfig(const std::string& piece, const std::string& replacement) {
+    std::string config = kGameConfig;
+    return config.replace(config.find(piece), piece.size(), replacement);
+}
+
 // The configuration itself may change: its new launch is the one called.
 TEST_F(ScriptReloadTest, AChangedGameConfigLaunchesItsNewVersion) {
-    std::string config = kGameConfig;
-    config.replace(config.find("\" launch \""), 10, "\" new launch \"");
-    std::string step =
-        "{frame = 2, path = \"publicscript/gameconfig.lua\", body = [==[" + config + "]==]}";
-    HostRun result = run({step}, {"--watch", "--frames", "4"});
+    HostRun result = run({ConfigStep(2, ChangedConfig("\" launch \"", "\" new launch \""))},
+                         {"--watch", "--frames", "4"});
     EXPECT_EQ(result.status, 0) << result.out;
     ExpectInOrder(result.out,
                   {"frame 2 launch 1: first", "[watch] publicscript/gameconfig.lua changed",
@@ -149,14 +158,26 @@ TEST_F(ScriptReloadTest, AChangedGameConfigLaunchesItsNewVersion) {
 // The scripts start again without the old frame function, as at the start:
 // a launch that sets none leaves none.
 TEST_F(ScriptReloadTest, AReloadDropsTheOldFrameFunction) {
-    std::string step = "{frame = 2, path = \"publicscript/gameconfig.lua\", body = [==[" +
-                       std::string(R"(require "no_accounts"
-function launch() print("a launch without a frame function") end)") +
-                       "]==]}";
-    HostRun result = run({step}, {"--watch", "--frames", "4"});
+    HostRun result = run({ConfigStep(2, R"(require "no_accounts"
+function launch() print("a launch without a frame function") end)")},
+                         {"--watch", "--frames", "4"});
     EXPECT_EQ(result.status, 0) << result.out;
     ExpectInOrder(result.out, {"frame 2 launch 1", "a launch without a frame function"});
     EXPECT_EQ(result.out.find("frame 3"), std::string::npos) << result.out;
+}
+
+// A launch that fails before it runs a scene leaves the director without
+// one, which stops its frames; the scene of the next good launch runs all
+// the same.
+TEST_F(ScriptReloadTest, AGoodLaunchAfterOneThatRanNoSceneRunsItsScene) {
+    std::string broken =
+        ChangedConfig("eng.Director.runWithScene(scene)", "error(\"launch broken on purpose\")");
+    HostRun result =
+        run({ConfigStep(2, broken), ConfigStep(5, kGameConfig)}, {"--watch", "--frames", "8"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    ExpectInOrder(result.out, {"frame 2 launch 1: first", "launch broken on purpose",
+                               "frame 4 launch 2: -", "frame 5 launch 2: -", "[watch] reloaded",
+                               "frame 7 launch 3: first", "frame 8 launch 3: first"});
 }
 
 // A syntax error changes nothing: it is a script error in the log (with the

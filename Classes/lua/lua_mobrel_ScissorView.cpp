@@ -1,0 +1,27 @@
+#include "Classes/guiEX/ScissorView.h"
+#include "Classes/lua/MobrelBindings.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+using S = ScissorView;
+
+constexpr auto kCreate = static_cast<S* (*)()>(&S::create);
+constexpr auto kCreateSized = static_cast<S* (*)(eng::Size)>(&S::create);
+
+} // namespace
+
+const eng::BindingClass& ScissorViewBinding() {
+    static const eng::BindingClass binding =
+        mobrelPrefixedClass<ScissorView>("ScissorView")
+            .base("eng.Layer")
+            .doc("A layer that clips what it and its children draw to its rectangle on the "
+                 "screen; nested views clip to the intersection.")
+            .constructor("a view of size 0 x 0")
+            .function<kCreate, kCreateSized>("create", "[{width, height}]")
+            .function<&S::initWithViewSize>("initWithViewSize", "{width, height}")
+            .function<&S::setViewSize>("setViewSize", "{width, height}; also the content size")
+            .function<&S::getViewRect>("getViewRect", "{x, y, width, height} in world points")
+            .build();
+    return binding;
+}
