@@ -1,5 +1,6 @@
 #include "Classes/CSpriteBaseFun.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,11 +40,17 @@ bool InByteRange(char byte, unsigned char low, unsigned char high) {
 }
 
 // One CutNodeSprite waiting for the frame's render. Each has its own
-// command: a shared one would keep only the last capture of a frame.
+// commands: shared ones would keep only the last capture of a frame.
 struct PendingCapture {
-    eng::CustomCommand command;
+    eng::CustomCommand draw;
+    eng::CustomCommand read;
     bool done = false;
 };
+
+// After everything else of the frame: a node on screen reuses its render
+// commands, so drawing it into the texture before the screen has drawn it
+// would draw it on screen where the texture wants it.
+const float kAfterTheFrame = FLT_MAX;
 
 std::list<PendingCapture>& PendingCaptures() {
     static std::list<PendingCapture> captures;
@@ -152,19 +159,27 @@ void CSpriteBaseFun::CutNodeSprite(eng::Node* node, int callbackIndex, int width
         eng::RenderTexture::create(UpToMultipleOf4(width), UpToMultipleOf4(height));
     if (!texture) return;
     texture->retain(); // until returnCutSprite
-    texture->beginWithClear(0, 0, 0, 0);
-    texture->drawNode(node);
-    texture->end();
-    texture->cleanup();
+    node->retain();    // until it is drawn
     int handler = CallFunManager::getFunction(callbackIndex);
 
     ForgetFinishedCaptures();
     PendingCapture& capture = PendingCaptures().emplace_back();
-    capture.command.init(0, [&capture, texture, handler] {
-        Singleton<CSpriteBaseFun>::Instance().returnCutSprite(texture, handler);
-        capture.done = true;
+    eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
+    // The drawing queues its pass and then the read-back at the end of the
+    // frame's queue, which the renderer runs in order after this command.
+    capture.draw.init(kAfterTheFrame, [&capture, renderer, texture, node, handler] {
+        texture->beginWithClear(0, 0, 0, 0);
+        texture->drawNode(node);
+        texture->end();
+        texture->cleanup();
+        node->release();
+        capture.read.init(kAfterTheFrame, [&capture, texture, handler] {
+            Singleton<CSpriteBaseFun>::Instance().returnCutSprite(texture, handler);
+            capture.done = true;
+        });
+        renderer->addCommand(&capture.read);
     });
-    eng::Director::getInstance()->getRenderer()->addCommand(&capture.command);
+    renderer->addCommand(&capture.draw);
 }
 
 void CSpriteBaseFun::returnCutSprite(eng::RenderTexture* texture, int handler) {

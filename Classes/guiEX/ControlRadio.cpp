@@ -46,13 +46,13 @@ bool isNonEmpty(const eng::Rect& rect) { return rect.size.width > 0 || rect.size
 
 ControlRadio* ControlRadio::create(Scale9Sprite* radio, Scale9Sprite* background, Node* label,
                                    unsigned int labelPosition) {
+    // Handed to the pool first: a failed assertion during a script's call
+    // leaves the initialisation by a script error.
     auto* control = new ControlRadio();
-    if (!control->initWithRadioAndBackGroundSprite(radio, background, label, labelPosition)) {
-        delete control;
-        return nullptr;
-    }
     control->autorelease();
-    return control;
+    return control->initWithRadioAndBackGroundSprite(radio, background, label, labelPosition)
+               ? control
+               : nullptr;
 }
 
 ControlRadio* ControlRadio::create(Scale9Sprite* radio) {

@@ -71,13 +71,11 @@ eng::GLProgram* maskProgram() {
 
 MaskSprite* MaskSprite::create(eng::Sprite* mask, eng::Sprite* picture, bool inverted,
                                eng::Vec2 offset) {
+    // Handed to the pool first: a failed assertion during a script's call
+    // leaves the initialisation by a script error.
     auto* node = new MaskSprite();
-    if (!node->initWithMaskSprite(mask, picture, inverted, offset)) {
-        delete node;
-        return nullptr;
-    }
     node->autorelease();
-    return node;
+    return node->initWithMaskSprite(mask, picture, inverted, offset) ? node : nullptr;
 }
 
 MaskSprite* MaskSprite::create(const std::string& maskFile, const std::string& pictureFile,

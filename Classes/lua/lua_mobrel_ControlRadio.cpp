@@ -18,8 +18,8 @@ constexpr auto kCreateWithBackground =
 constexpr auto kCreateWithLabel =
     static_cast<R* (*)(Scale9Sprite*, Node*, unsigned int)>(&R::create);
 
-void setOpacity(R* radio, int opacity) { radio->setOpacity(static_cast<uint8_t>(opacity)); }
-int getOpacity(R* radio) { return radio->getOpacity(); }
+// The colour node's, reached through the control.
+uint8_t getOpacity(R* radio) { return radio->getOpacity(); }
 
 } // namespace
 
@@ -79,7 +79,7 @@ const eng::BindingClass& ControlRadioBinding() {
             .function<&R::setLabelAnchorPoint>("setLabelAnchorPoint", "{x, y}")
             .function<&R::setLabelPosition>("setLabelPosition", "0 keep, 1 centred, 2 beside")
             .function<&R::setMargins>("setMargins", "horizontal origin, vertical margin")
-            .objectFunction<&setOpacity>("setOpacity", "0 ... 255, also on every child")
+            .function<&R::setOpacity>("setOpacity", "0 ... 255, also on every child")
             .function<&R::setPreferredSize>("setPreferredSize", "{width, height}")
             .function<&R::setRadioScale9Enabled>("setRadioScale9Enabled", "")
             .function<&R::setRadioSprite>("setRadioSprite", "")

@@ -9,13 +9,6 @@ using P = CustomProgressTimer;
 constexpr auto kCreateWithSprite = static_cast<P* (*)(eng::Scale9Sprite*, eng::Size)>(&P::create);
 constexpr auto kCreateWithFile = static_cast<P* (*)(const std::string&, eng::Size)>(&P::create);
 
-void setOpacity(P* bar, uint8_t opacity) { bar->setOpacity(opacity); }
-uint8_t getOpacity(P* bar) { return bar->getOpacity(); }
-void setColor(P* bar, eng::Color3B color) { bar->setColor(color); }
-eng::Color3B getColor(P* bar) { return bar->getColor(); }
-void setOpacityModifyRGB(P* bar, bool modify) { bar->setOpacityModifyRGB(modify); }
-bool isOpacityModifyRGB(P* bar) { return bar->isOpacityModifyRGB(); }
-
 } // namespace
 
 const eng::BindingClass& CustomProgressTimerBinding() {
@@ -27,18 +20,18 @@ const eng::BindingClass& CustomProgressTimerBinding() {
             .constructor("a bar without a sprite; initWithSprite sets it")
             .function<kCreateWithSprite, kCreateWithFile>(
                 "create", "Scale9Sprite or image file, {width, height}; nil when it cannot be made")
-            .objectFunction<&getColor>("getColor", "the sprite's {r, g, b}")
+            .function<&P::getColor>("getColor", "the sprite's {r, g, b}")
             .function<&P::getDimensions>("getDimensions", "{width, height}")
-            .objectFunction<&getOpacity>("getOpacity", "the sprite's")
+            .function<&P::getOpacity>("getOpacity", "the sprite's")
             .function<&P::getPercentage>("getPercentage", "")
             .function<&P::getScale9Sprite>("getScale9Sprite", "")
             .function<&P::initWithSprite>("initWithSprite", "Scale9Sprite, {width, height}")
-            .objectFunction<&isOpacityModifyRGB>("isOpacityModifyRGB", "false")
+            .function<&P::isOpacityModifyRGB>("isOpacityModifyRGB", "false")
             .function<&P::isReverseDirection>("isReverseDirection", "")
-            .objectFunction<&setColor>("setColor", "on the sprite")
+            .function<&P::setColor>("setColor", "on the sprite")
             .function<&P::setDimensions>("setDimensions", "taken at the next percentage change")
-            .objectFunction<&setOpacity>("setOpacity", "on the sprite")
-            .objectFunction<&setOpacityModifyRGB>("setOpacityModifyRGB", "no effect")
+            .function<&P::setOpacity>("setOpacity", "on the sprite")
+            .function<&P::setOpacityModifyRGB>("setOpacityModifyRGB", "no effect")
             .function<&P::setPercentage>("setPercentage", "clamped to 0 ... 100")
             .function<&P::setReverseDirection>("setReverseDirection", "grow from the right edge")
             .function<&P::setReverseProgress>("setReverseProgress", "grow from the right edge")

@@ -192,12 +192,16 @@ public:
     using ScriptEventHook = void (*)(Node* node, int handler, const char* event);
     static void setScriptEventHook(ScriptEventHook hook);
 
+    // Makes the next visit compute the world transform again: for a caller
+    // that visited the node under a parent transform of its own (a render
+    // texture), after which the cached one is not the node's parent's.
+    void markTransformDirty();
+
 protected:
     Node();
     // Flags for this node's visit: the parent's, plus kFlagTransformDirty
     // when its own transform changed since the last visit.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
-    void markTransformDirty();
     void sendScriptEvent(const char* event);
     Scheduler* scheduler() const { return m_scheduler; }
     ActionManager* actionManager() const { return m_actionManager; }

@@ -284,6 +284,9 @@ void RenderTexture::drawNode(Node* node) {
         return;
     }
     node->visit(Director::getInstance()->getRenderer(), Mat4(), kFlagTransformDirty);
+    // Its cached transform is now the texture's: a node also on screen must
+    // be placed under its own parent again by its next visit.
+    node->markTransformDirty();
 }
 
 // Scissor and stencil belong to the target they were set for: a clip of the

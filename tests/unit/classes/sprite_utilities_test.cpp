@@ -187,9 +187,9 @@ protected:
         lua_pop(L(), 1);
         return value;
     }
-    // The node's picture with its bottom-left corner at (x, 0): red, blue at
+    // The node's picture with its bottom-left corner at (x, y): red, blue at
     // the top left, transparent beyond 30 x 17.
-    void expectNodeAt(int x, const std::vector<uint8_t>& framePixels) {
+    void expectNodeAt(int x, const std::vector<uint8_t>& framePixels, int y = 0) {
         auto at = [&](int px, int py) {
             const uint8_t* p = &framePixels[(static_cast<size_t>(py) * frame.width() + px) * 4];
             return Color4B{p[0], p[1], p[2], p[3]};
@@ -200,8 +200,8 @@ protected:
         } probes[] = {{1, 1, kRed},  {28, 15, kRed},       {2, 15, kBlue},
                       {29, 3, kRed}, {31, 3, kBackground}, {5, 18, kBackground}};
         for (const auto& probe : probes)
-            EXPECT_EQ(describe(at(x + probe.x, probe.y)), describe(probe.color))
-                << "at " << probe.x << "," << probe.y << " of the copy at " << x;
+            EXPECT_EQ(describe(at(x + probe.x, y + probe.y)), describe(probe.color))
+                << "at " << probe.x << "," << probe.y << " of the picture at " << x << "," << y;
     }
 
     mobrel::test::GLFrame frame{120, 24};
@@ -236,6 +236,23 @@ TEST_F(CaptureTest, CapturedSpriteSurvivesANewContext) {
     director->onContextRecreated();
     frame.step();
     expectNodeAt(40, frame.pixels());
+}
+
+// A node reuses its render commands every frame: one that is also on screen
+// must be drawn into the texture after the screen has drawn it, or one of
+// the two pictures would take the other's place.
+TEST_F(CaptureTest, NodeOnScreenIsCapturedAsItselfAndStaysOnScreen) {
+    eng::Node* panel = eng::Node::create();
+    panel->setPosition(80, 2);
+    panel->addChild(node);
+    scene->addChild(panel);
+    CSpriteBaseFun::CutNodeSprite(node, scriptCallbackIndex(), 30, 17);
+    frame.step();
+    expectNodeAt(80, frame.pixels(), 2);
+    frame.step();
+    std::vector<uint8_t> pixels = frame.pixels();
+    expectNodeAt(80, pixels, 2);
+    expectNodeAt(40, pixels);
 }
 
 // A shared render command would keep only the last capture of a frame.

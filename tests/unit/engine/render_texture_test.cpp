@@ -111,6 +111,30 @@ protected:
 using mobrel_test::DecodedPng;
 using mobrel_test::decodeWithReference;
 
+// A node drawn into a texture, under the texture's transform, is drawn on
+// screen under its own parent again in the next frame.
+TEST_F(RenderTextureTest, NodeOnScreenDrawnIntoATextureKeepsItsPlaceOnScreen) {
+    const Color4B green{0, 255, 0, 255};
+    eng::Node* panel = eng::Node::create();
+    panel->setPosition(20, 4);
+    eng::Sprite* square = mobrel::test::colorSprite(green, 0, 0, 4, 4);
+    panel->addChild(square);
+    scene->addChild(panel);
+    frame.step();
+    ASSERT_EQ(describe(frame.pixel(21, 5)), describe(green));
+
+    RenderTexture* texture = keep(RenderTexture::create(8, 8));
+    texture->beginWithClear(0, 0, 0, 0);
+    texture->drawNode(square);
+    texture->end();
+    Image* image = texture->newImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(describe(pixelOf(image, 1, 6)), describe(green));
+    frame.step();
+    EXPECT_EQ(describe(frame.pixel(21, 5)), describe(green));
+    EXPECT_NE(describe(frame.pixel(1, 1)), describe(green));
+}
+
 // The file is decoded by a reader that shares no code with the writer; every
 // pixel must be the pattern, top row first, alpha kept or dropped.
 TEST_F(RenderTextureTest, SavedPngHoldsEveryDrawnPixel) {

@@ -47,25 +47,17 @@ protected:
     }
 
     // Touch phases 'b'egan, 'm'oved, 'e'nded, 'c'ancelled at a point in design
-    // points (y up).
+    // points (y up), through the director's raw input (y down).
     void touch(char phase, float x, float y, int id = 1) {
-        int ids[] = {id};
-        float xs[] = {x};
-        float ys[] = {static_cast<float>(kWidgetFrameSize) - y};
-        eng::Director* director = eng::Director::getInstance();
-        switch (phase) {
-        case 'b':
-            director->handleTouchesBegin(1, ids, xs, ys);
-            break;
-        case 'm':
-            director->handleTouchesMove(1, ids, xs, ys);
-            break;
-        case 'e':
-            director->handleTouchesEnd(1, ids, xs, ys);
-            break;
-        default:
-            director->handleTouchesCancel(1, ids, xs, ys);
-        }
+        using Phase = void (eng::Director::*)(size_t, const int[], const float[], const float[]);
+        Phase handler = phase == 'b'   ? &eng::Director::handleTouchesBegin
+                        : phase == 'm' ? &eng::Director::handleTouchesMove
+                        : phase == 'e' ? &eng::Director::handleTouchesEnd
+                                       : &eng::Director::handleTouchesCancel;
+        const int ids[] = {id};
+        const float xs[] = {x};
+        const float ys[] = {static_cast<float>(kWidgetFrameSize) - y};
+        (eng::Director::getInstance()->*handler)(1, ids, xs, ys);
     }
 
     void tap(float x, float y) {
@@ -76,6 +68,8 @@ protected:
     // The engine's and the module's bindings on a fresh Lua state.
     void openScripts() {
         m_scripts = true;
+        // As the launch does: engine assertions during a script raise script errors.
+        eng::ScriptEngineManager::setScriptEngine(eng::LuaEngine::getInstance());
         eng::openEngineScriptLibraries();
         OpenMobrelScriptModules();
     }

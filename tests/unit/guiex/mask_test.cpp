@@ -150,4 +150,20 @@ TEST_F(MaskTest, ScriptsReadWhatTheySet) {
     EXPECT_EQ(luaGlobal("missing"), "true");
 }
 
+// Scripts hear of a missing mask or picture through the engine's assertion.
+TEST_F(MaskTest, AMissingSpriteIsAnAssertionForTheScript) {
+    openScripts();
+    runLua(R"(
+        local picture = eng.Sprite:create()
+        local ok, message = pcall(function() MaskSprite:create(nil, picture, false, {x = 0, y = 0}) end)
+        noMask = tostring(message)
+        ok, message = pcall(function() MaskSprite:create(picture, nil, false, {x = 0, y = 0}) end)
+        noPicture = tostring(message)
+    )");
+    EXPECT_NE(luaGlobal("noMask").find("Mask must not be nil."), std::string::npos)
+        << luaGlobal("noMask");
+    EXPECT_NE(luaGlobal("noPicture").find("onSprite must not be nil."), std::string::npos)
+        << luaGlobal("noPicture");
+}
+
 } // namespace

@@ -37,6 +37,16 @@ protected:
         return menu;
     }
 
+    // A dialog on the screen whose menu is its child.
+    CModalDialogLayer* addDialogWithMenu(eng::Menu* menu) {
+        CModalDialogLayer* modal = CModalDialogLayer::node();
+        modal->addChild(menu);
+        modal->SetMenu(menu);
+        m_scene->addChild(modal);
+        m_frame.step();
+        return modal;
+    }
+
     std::vector<int> m_buttonEvents;
     int m_activations = 0;
     eng::MenuItem* m_item = nullptr;
@@ -72,12 +82,7 @@ TEST_F(ModalTest, ComesBeforeLayersDrawnInFrontAndMenus) {
 
 TEST_F(ModalTest, HandsTouchesToItsMenu) {
     addButton();
-    CModalDialogLayer* modal = CModalDialogLayer::node();
-    eng::Menu* menu = makeMenu();
-    modal->addChild(menu);
-    modal->SetMenu(menu);
-    m_scene->addChild(modal);
-    m_frame.step();
+    addDialogWithMenu(makeMenu());
 
     tap(20, 80);
     EXPECT_EQ(m_activations, 1) << "the menu's item is activated through the dialog";
@@ -101,12 +106,8 @@ TEST_F(ModalTest, HandsTouchesToItsMenu) {
 // The dialog holds its menu: one taken out and dropped does not leave it
 // pointing at freed memory.
 TEST_F(ModalTest, AMenuRemovedFromTheDialogStaysValid) {
-    CModalDialogLayer* modal = CModalDialogLayer::node();
     eng::Menu* menu = makeMenu();
-    modal->addChild(menu);
-    modal->SetMenu(menu);
-    m_scene->addChild(modal);
-    m_frame.step();
+    CModalDialogLayer* modal = addDialogWithMenu(menu);
     menu->removeFromParent();
     m_frame.step();
     tap(20, 80);

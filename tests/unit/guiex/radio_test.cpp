@@ -298,4 +298,20 @@ TEST_F(RadioTest, AGroupEmptiedWhileAMemberIsInATouchIsWalkedSafely) {
     m_frame.step();
 }
 
+// Scripts hear of a missing check image or title label through the engine's
+// assertion.
+TEST_F(RadioTest, MissingPartsAreAssertionsForTheScript) {
+    openScripts();
+    runLua(R"(
+        local ok, message = pcall(function() ControlRadio:create(nil) end)
+        noRadio = tostring(message)
+        ok, message = pcall(function() ControlRadio:new():setTitleLabelForState(nil, 1) end)
+        noLabel = tostring(message)
+    )");
+    EXPECT_NE(luaGlobal("noRadio").find("radio sprite must be not null"), std::string::npos)
+        << luaGlobal("noRadio");
+    EXPECT_NE(luaGlobal("noLabel").find("Object is nullptr!"), std::string::npos)
+        << luaGlobal("noLabel");
+}
+
 } // namespace

@@ -87,7 +87,7 @@ private:
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> bytes; // the rows, top first, as the file holds them
 };
 
 Pixels ReadPng(const std::string& path) {
@@ -96,7 +96,7 @@ Pixels ReadPng(const std::string& path) {
     if (image->initWithImageFile(path)) {
         pixels.width = image->getWidth();
         pixels.height = image->getHeight();
-        pixels.rgba.assign(image->getData(), image->getData() + image->getDataLength());
+        pixels.bytes.assign(image->getData(), image->getData() + image->getDataLength());
     }
     image->release();
     return pixels;
@@ -143,18 +143,18 @@ TEST_F(WindowModeTest, TheWindowShowsTheHeadlessFrame) {
     for (const char* size : {"960x640", "480x200"}) {
         Pixels headless = firstFrame({"--size", size}, std::string("headless-") + size);
         Pixels window = firstFrame({"--size", size, "--window"}, std::string("window-") + size);
-        std::string frame = std::string(size);
+        const std::string frame = size;
         ASSERT_EQ(window.width, headless.width) << frame;
         ASSERT_EQ(window.height, headless.height) << frame;
         ASSERT_EQ(std::to_string(window.width) + "x" + std::to_string(window.height), frame);
-        ASSERT_EQ(window.rgba.size(), headless.rgba.size()) << frame;
+        ASSERT_EQ(window.bytes.size(), headless.bytes.size()) << frame;
         int largest = 0;
-        for (size_t i = 0; i < window.rgba.size(); ++i)
-            largest = std::max(largest, std::abs(window.rgba[i] - headless.rgba[i]));
+        for (size_t i = 0; i < window.bytes.size(); ++i)
+            largest = std::max(largest, std::abs(window.bytes[i] - headless.bytes[i]));
         EXPECT_LE(largest, kTolerance) << frame;
         // A blank frame on both sides would be equal too.
-        EXPECT_NE(std::count(window.rgba.begin(), window.rgba.end(), window.rgba[0]),
-                  static_cast<long>(window.rgba.size()))
+        EXPECT_NE(std::count(window.bytes.begin(), window.bytes.end(), window.bytes[0]),
+                  static_cast<long>(window.bytes.size()))
             << frame;
     }
 }
