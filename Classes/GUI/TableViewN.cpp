@@ -33,6 +33,11 @@ void TableViewN::setDataSource(TableViewNDataSource* dataSource) {
     invalidateCellSizes();
 }
 
+void TableViewN::forgetDataSourceAndDelegate() {
+    setDataSource(nullptr);
+    setDelegate(nullptr);
+}
+
 // --- the data source and the delegate -------------------------------------
 
 Size TableViewN::sourceCellSize(size_t idx) {

@@ -43,6 +43,7 @@ public:
     TableViewNDataSource* getDataSource() const { return m_dataSource; }
     void setDelegate(TableViewNDelegate* delegate) { m_delegate = delegate; }
     TableViewNDelegate* getDelegate() const { return m_delegate; }
+    void forgetDataSourceAndDelegate() override;
 
 protected:
     eng::Size sourceCellSize(size_t idx) override;
