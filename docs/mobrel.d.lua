@@ -2775,6 +2775,8 @@ function ScissorView:initWithViewSize(arg1) end
 --- {width, height}; also the content size
 ---@param arg1 Size
 function ScissorView:setViewSize(arg1) end
+--- draw the view and its children now, clipped
+function ScissorView:visit() end
 --- {x, y, width, height} in world points
 ---@return Rect
 function ScissorView:getViewRect() end

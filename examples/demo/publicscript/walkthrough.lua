@@ -58,17 +58,23 @@ local function go_online()
     end
 end
 
+-- Starts one part of the tour (a module with start(done)): the next part
+-- follows once it succeeded, or at once when its server was not given.
+local function run_part(module, not_given, next_part)
+    local started = require(module).start(function(ok)
+        if ok then next_part() else finished = 1 end
+    end)
+    if not started then
+        print("[demo] " .. not_given)
+        next_part()
+    end
+end
+
 -- The account part, once the update is done.
 local function go_accounts()
     print("[demo] accounts, against the account server")
-    local account = require "publicscript.account"
-    local started = account.start(function(ok)
-        if ok then go_online() else finished = 1 end
-    end)
-    if not started then
-        print("[demo] no account server given (MOBREL_ACCOUNT_URL); straight to the game server")
-        go_online()
-    end
+    run_part("publicscript.account",
+        "no account server given (MOBREL_ACCOUNT_URL); straight to the game server", go_online)
 end
 
 local steps = {
@@ -102,14 +108,8 @@ local steps = {
     end,
     [7] = function()
         print("[demo] frame 7: updates, against the update server")
-        local update = require "publicscript.update"
-        local started = update.start(function(ok)
-            if ok then go_accounts() else finished = 1 end
-        end)
-        if not started then
-            print("[demo] no update server given (MOBREL_UPDATE_URL); straight to the accounts")
-            go_accounts()
-        end
+        run_part("publicscript.update",
+            "no update server given (MOBREL_UPDATE_URL); straight to the accounts", go_accounts)
     end,
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Classes/CallFunManager.h"
 #include "Classes/guiEX/ControlRadio.h"
 #include "engine/script/LuaHandlerRegistry.h"
 #include "tests/unit/guiex/WidgetTesting.h"
@@ -126,6 +127,28 @@ TEST_F(ControlEventTest, RegisteredEventHandlersRunForTheirEvents) {
         button:sendActionsForControlEvents(1 + 32)
     )");
     EXPECT_EQ(calls(), "button:32");
+}
+
+// One function's id handed to two controls: the first going away leaves the
+// second its handler (and the script its function).
+TEST_F(ControlEventTest, ControlsSharingAHandlerKeepItEach) {
+    runLua(R"(
+        index = CallFunManager:setFunction(function(sender, event) note('shared:' .. event) end)
+        local handler = CallFunManager:getFunction(index)
+        first = eng.Control:create() -- gone when the pool drains, with its handler
+        second = eng.Control:create()
+        second:retain()
+        CUISystem:registControlEventHandler(first, handler, 32)
+        CUISystem:registControlEventHandler(second, handler, 32)
+        CUISystem:registControlEventHandler(second, 999999, 64) -- unknown: nothing
+    )");
+    eng::AutoreleasePool::getInstance()->clear();
+    runLua("second:sendActionsForControlEvents(32 + 64) second:release()");
+    EXPECT_EQ(calls(), "shared:32");
+    int handler = CallFunManager::getFunction(std::stoi(luaGlobal("index")));
+    lua_State* L = state();
+    EXPECT_TRUE(eng::LuaHandlerRegistry::push(L, handler)) << "the script's function stays";
+    lua_pop(L, 1);
 }
 
 TEST_F(ControlEventTest, ArmatureHooksAreAcceptedWithoutEffect) {
