@@ -6,51 +6,24 @@
 #include <vector>
 
 #include "Classes/GUI/TableViewExLayer.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/TableViewCell.h"
-#include "tests/support/GLFrame.h"
-#include "tests/support/KeptRefs.h"
 #include "tests/unit/gui/LuaTableTesting.h"
-#include "tests/unit/gui/TableTesting.h"
 
 namespace {
 
 using eng::Size;
 using eng::TableViewCell;
 using eng::Vec2;
-using mobrel::test::Finger;
-using mobrel::test::LuaTables;
+using mobrel::test::nodesOf;
 using Direction = eng::ScrollView::Direction;
 using Calls = std::vector<std::string>;
 
 constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 320;
 
-std::vector<eng::Node*> nodesOf(const std::vector<Size>& sizes) {
-    std::vector<eng::Node*> nodes;
-    for (Size size : sizes) {
-        eng::Node* node = eng::Node::create();
-        node->setContentSize(size);
-        nodes.push_back(node);
-    }
-    return nodes;
-}
-
-class TableViewExTest : public ::testing::Test {
+class TableViewExTest : public mobrel::test::TableLayerTest {
 protected:
-    void SetUp() override {
-        if (!frame.ready()) GTEST_SKIP() << "no GL context";
-        scene = eng::Scene::create();
-        frame.show(scene);
-    }
-    void TearDown() override { eng::AutoreleasePool::getInstance()->clear(); }
-
-    TableViewExLayer* show(TableViewExLayer* layer) {
-        scene->addChild(keep(layer));
-        frame.step();
-        return layer;
-    }
+    TableViewExTest() : TableLayerTest(kFrameWidth, kFrameHeight) {}
     // Ten 100-point cells across (or down) a 300-point view.
     TableViewExLayer* tenCells(Direction direction, bool adjust) {
         Size cell = direction == Direction::kHorizontal ? Size{100, 60} : Size{60, 100};
@@ -62,12 +35,6 @@ protected:
         for (int i = 0; i < 20; ++i)
             frame.step();
     }
-
-    mobrel::test::GLFrame frame{kFrameWidth, kFrameHeight};
-    LuaTables lua;
-    mobrel::test::KeptRefs keep;
-    eng::Scene* scene = nullptr;
-    Finger finger{1, kFrameHeight};
 };
 
 // The first cell made in a fresh table with the adjust flag becomes the

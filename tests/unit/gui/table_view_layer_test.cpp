@@ -5,16 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Scene.h"
 #include "engine/script/LuaValue.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "tests/support/EngineLogLines.h"
-#include "tests/support/GLFrame.h"
-#include "tests/support/KeptRefs.h"
 #include "tests/unit/gui/LuaTableTesting.h"
-#include "tests/unit/gui/TableTesting.h"
 
 namespace {
 
@@ -22,43 +17,16 @@ using eng::Size;
 using eng::TableView;
 using eng::TableViewCell;
 using eng::Vec2;
-using mobrel::test::Finger;
 using mobrel::test::LuaTables;
+using mobrel::test::nodesOf;
 using Direction = eng::ScrollView::Direction;
 using Calls = std::vector<std::string>;
 
 constexpr int kFrameSize = 200;
 
-std::vector<eng::Node*> nodesOf(size_t count, Size size) {
-    std::vector<eng::Node*> nodes;
-    for (size_t i = 0; i < count; ++i) {
-        eng::Node* node = eng::Node::create();
-        node->setContentSize(size);
-        nodes.push_back(node);
-    }
-    return nodes;
-}
-
-class TableViewLayerTest : public ::testing::Test {
+class TableViewLayerTest : public mobrel::test::TableLayerTest {
 protected:
-    void SetUp() override {
-        if (!frame.ready()) GTEST_SKIP() << "no GL context";
-        scene = eng::Scene::create();
-        frame.show(scene);
-    }
-    void TearDown() override { eng::AutoreleasePool::getInstance()->clear(); }
-
-    TableViewLayer* show(TableViewLayer* layer) {
-        scene->addChild(keep(layer));
-        frame.step();
-        return layer;
-    }
-
-    mobrel::test::GLFrame frame{kFrameSize, kFrameSize};
-    LuaTables lua;
-    mobrel::test::KeptRefs keep;
-    eng::Scene* scene = nullptr;
-    Finger finger{1, kFrameSize};
+    TableViewLayerTest() : TableLayerTest(kFrameSize, kFrameSize) {}
 };
 
 // 60-point cells in a 480-point view drag when there are more than 8; the
