@@ -13,7 +13,9 @@
 // without "..", and stay inside the list's local root. A download goes to
 // target + ".part" first and replaces the target only once complete.
 //
-// All methods belong to the main thread.
+// All methods belong to the main thread. Tasks post to the scheduler of the
+// director that ran when they started: it must outlive them (on a device it
+// lives as long as the process).
 
 #include <memory>
 #include <string>

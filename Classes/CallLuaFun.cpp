@@ -342,6 +342,14 @@ bool CallLuaHandlerWithObject(int handler, eng::Ref* object, const char* fallbac
     });
 }
 
+int CopyLuaHandler(int handler) {
+    lua_State* state = EngineLuaState();
+    if (!eng::LuaHandlerRegistry::push(state, handler)) return 0;
+    int copy = eng::LuaHandlerRegistry::store(state, -1);
+    lua_pop(state, 1);
+    return copy;
+}
+
 void ReleaseLuaHandler(int handler) {
     eng::LuaEngine* engine = eng::LuaEngine::existingInstance();
     if (engine && handler > 0)

@@ -95,6 +95,10 @@ bool CallLuaHandler(int handler, std::initializer_list<int> arguments);
 // script type of its class (fallbackType when its class is not bound); a
 // null object is passed as nil.
 bool CallLuaHandlerWithObject(int handler, eng::Ref* object, const char* fallbackType);
+// A new handler id for the function stored under `handler`, for an owner
+// that releases its handler when it goes (a control) while others still use
+// the original; 0 when nothing is stored under it.
+int CopyLuaHandler(int handler);
 // Drops the function stored under the handler id from the engine's handler
 // registry (a callback replaced or given up); no effect without a Lua state.
 void ReleaseLuaHandler(int handler);

@@ -2,7 +2,7 @@
 // from the same mobrel-devserver --updates over loopback: one 256 MiB file
 // through CUpdate::download (into a .part file, renamed when complete)
 // against `curl -o`, and a list of 2,000 small files through the file-list
-// task's body against one curl process that fetches the same 2,000 URLs
+// task against one curl process that fetches the same 2,000 URLs
 // over its one reused connection. Wall time; the engine log is off.
 
 #include <benchmark/benchmark.h>

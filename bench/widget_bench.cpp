@@ -166,10 +166,12 @@ void BM_NestedPlainLayers(benchmark::State& state) {
     Frames(state, SharedScreens().layered);
 }
 
-BENCHMARK(BM_MaskedSprites)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainSprites)->Unit(benchmark::kMicrosecond);
+// The clipping views first: run after the sprite screens they measure slower
+// (the software rasteriser's state), whatever they do.
 BENCHMARK(BM_NestedScissorViews)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NestedPlainLayers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaskedSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSprites)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -177,5 +179,5 @@ int main(int argc, char** argv) {
     return mobrel_bench::RunWithRatios(
         argc, argv,
         {{"BM_MaskedSprites", "BM_PlainSprites", 4.0, true},
-         {"BM_NestedScissorViews", "BM_NestedPlainLayers", 60.0, true}});
+         {"BM_NestedScissorViews", "BM_NestedPlainLayers", 20.0, true}});
 }

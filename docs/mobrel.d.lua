@@ -1865,18 +1865,9 @@ function CArmatureSystem:onHandleMovementEvent(arg1, arg2, arg3) end
 
 ---@class TableViewNLayer : eng.Layer
 TableViewNLayer = {}
---- an empty layer: setCellSize, registScriptCellCreateHandler, setNumberOfCell, registScriptHandler, then createTableView
+--- an empty layer
 ---@return userdata
 function TableViewNLayer:new() end
---- [nodes, direction, {width, height}, event function, adjust]: empty, or a table of one node per cell; nil when it fails
----@param arg1 userdata[]
----@param arg2 integer
----@param arg3 Size
----@param arg4 integer
----@param arg5 boolean
----@return userdata
----@overload fun(): userdata
-function TableViewNLayer:create(arg1, arg2, arg3, arg4, arg5) end
 --- cell function, count, direction, {width, height}, event function, nodes: script cells
 ---@param arg1 integer
 ---@param arg2 integer
@@ -1886,7 +1877,7 @@ function TableViewNLayer:create(arg1, arg2, arg3, arg4, arg5) end
 ---@param arg6 userdata[]
 ---@return userdata
 function TableViewNLayer:createEx(arg1, arg2, arg3, arg4, arg5, arg6) end
---- cell function, count, direction, {width, height}, event function, {width, height} of a cell: script cells
+--- cell function, count, direction, {width, height}, event function, {width, height} of a cell
 ---@param arg1 integer
 ---@param arg2 integer
 ---@param arg3 integer
@@ -1904,11 +1895,6 @@ function TableViewNLayer:getTableview(arg1) end
 ---@param arg2 integer
 ---@return Size
 function TableViewNLayer:cellSizeForTable(arg1, arg2) end
---- direction, {width, height}: the table; true
----@param arg1 integer
----@param arg2 Size
----@return boolean
-function TableViewNLayer:createTableView(arg1, arg2) end
 --- the table, or nil
 ---@return userdata
 function TableViewNLayer:getTableView() end
@@ -1931,20 +1917,16 @@ function TableViewNLayer:init(arg1, arg2, arg3, arg4, arg5, arg6, arg7) end
 function TableViewNLayer:maxCellSizeForTable(arg1) end
 --- table
 ---@param arg1 userdata
----@return Size
-function TableViewNLayer:normalCellSizeForTable(arg1) end
---- table
----@param arg1 userdata
 ---@return integer
 function TableViewNLayer:numberOfCellsInTableView(arg1) end
---- function index: fn(cell, idx) fills cells
+--- function: fn(cell, idx) fills the cells
 ---@param arg1 integer
 function TableViewNLayer:registScriptCellCreateHandler(arg1) end
---- {x, y, width, height} in the cell, function index: fn(idx) on a tap there
+--- {x, y, width, height} in the cell, function: fn(idx) on a tap
 ---@param arg1 Rect
 ---@param arg2 integer
 function TableViewNLayer:registScriptEvent(arg1, arg2) end
---- function index: fn(event) hears the events
+--- function: fn(event) hears the events
 ---@param arg1 integer
 function TableViewNLayer:registScriptHandler(arg1) end
 --- nodes: new cells, the table reloaded at its start
@@ -1954,20 +1936,12 @@ function TableViewNLayer:resetCellArray(arg1) end
 function TableViewNLayer:scrollViewDidScroll() end
 --- nothing
 function TableViewNLayer:scrollViewDidZoom() end
---- table
----@param arg1 userdata
----@return Size
-function TableViewNLayer:selectedCellSizeForTable(arg1) end
 --- true: a released drag snaps
 ---@param arg1 boolean
 function TableViewNLayer:setAdjustCellPosition(arg1) end
 --- nodes
 ---@param arg1 userdata[]
 function TableViewNLayer:setCellArray(arg1) end
---- {width, height} normal, {width, height} selected
----@param arg1 Size
----@param arg2 Size
-function TableViewNLayer:setCellSize(arg1, arg2) end
 --- a flag kept for scripts
 ---@param arg1 boolean
 function TableViewNLayer:setMoveCellStep(arg1) end
@@ -1982,7 +1956,7 @@ function TableViewNLayer:setSelectCell(arg1, arg2) end
 ---@param arg1 userdata
 ---@param arg2 number
 function TableViewNLayer:setSliderNode(arg1, arg2) end
---- no effect: touches follow drawing order
+--- no effect: touches follow the drawing order
 ---@param arg1 integer
 function TableViewNLayer:setTableViewTouchPriority(arg1) end
 --- table, index: a filled cell
@@ -1990,10 +1964,6 @@ function TableViewNLayer:setTableViewTouchPriority(arg1) end
 ---@param arg2 integer
 ---@return userdata
 function TableViewNLayer:tableCellAtIndex(arg1, arg2) end
---- table, cell: the "movedin" event
----@param arg1 userdata
----@param arg2 userdata
-function TableViewNLayer:tableCellMovedInSelected(arg1, arg2) end
 --- table, cell, old cell: the "select" event
 ---@param arg1 userdata
 ---@param arg2 userdata
@@ -2008,6 +1978,36 @@ function TableViewNLayer:tableCellTouched(arg1, arg2, arg3) end
 ---@param arg1 userdata
 ---@return Size
 function TableViewNLayer:totalSizeForTable(arg1) end
+--- [nodes, direction, {width, height}, event function, adjust]: empty, or one node per cell; nil when it fails
+---@param arg1 userdata[]
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 integer
+---@param arg5 boolean
+---@return userdata
+---@overload fun(): userdata
+function TableViewNLayer:create(arg1, arg2, arg3, arg4, arg5) end
+--- direction, {width, height}: the table; true
+---@param arg1 integer
+---@param arg2 Size
+---@return boolean
+function TableViewNLayer:createTableView(arg1, arg2) end
+--- table
+---@param arg1 userdata
+---@return Size
+function TableViewNLayer:normalCellSizeForTable(arg1) end
+--- table
+---@param arg1 userdata
+---@return Size
+function TableViewNLayer:selectedCellSizeForTable(arg1) end
+--- {width, height} normal, {width, height} selected
+---@param arg1 Size
+---@param arg2 Size
+function TableViewNLayer:setCellSize(arg1, arg2) end
+--- table, cell: the "movedin" event
+---@param arg1 userdata
+---@param arg2 userdata
+function TableViewNLayer:tableCellMovedInSelected(arg1, arg2) end
 
 ---@class eng.CustomProgressTimer : eng.ColorNode
 CustomProgressTimer = {}
@@ -2613,7 +2613,7 @@ function TableViewN:new() end
 ---@return userdata
 ---@overload fun(arg1: userdata, arg2: Size): userdata
 function TableViewN:create(arg1, arg2, arg3) end
---- animated: the selected cell to the window
+--- animated: the selected cell into place
 ---@param arg1 boolean
 function TableViewN:adjustCellPosition(arg1) end
 --- index: the cell in use, or nil
@@ -2632,15 +2632,9 @@ function TableViewN:getDataSource() end
 --- the layer told of events, or nil
 ---@return userdata
 function TableViewN:getDelegate() end
---- the index selected when its cell is made; -1 none
----@return integer
-function TableViewN:getSelectIndex() end
 --- the selected cell, or nil
 ---@return userdata
 function TableViewN:getSelectedCell() end
---- {x, y, width, height}: the selection window
----@return Rect
-function TableViewN:getSelectedRect() end
 --- 0 or 1
 ---@return integer
 function TableViewN:getVerticalFillOrder() end
@@ -2682,39 +2676,45 @@ function TableViewN:resetOldDirection() end
 function TableViewN:scrollViewDidScroll() end
 --- nothing
 function TableViewN:scrollViewDidZoom() end
---- index, animated: select its cell (telling the delegate) and snap
+--- index, animated: select its cell (telling the delegate), then snap
 ---@param arg1 integer
 ---@param arg2 boolean
 function TableViewN:selecteCell(arg1, arg2) end
 --- true: a released drag snaps
 ---@param arg1 boolean
 function TableViewN:setAdjustCellPosition(arg1) end
---- {width, height} of the content
----@param arg1 Size
-function TableViewN:setContentSize(arg1) end
 --- layer
 ---@param arg1 userdata
 function TableViewN:setDataSource(arg1) end
 --- layer
 ---@param arg1 userdata
 function TableViewN:setDelegate(arg1) end
---- index; the window moves to its normal place
----@param arg1 integer
-function TableViewN:setSelectIndex(arg1) end
 --- cell, or index, animated (then snapped); no notification when it is selected already
 ---@param arg1 integer
 ---@param arg2 boolean
 ---@overload fun(arg1: userdata)
 function TableViewN:setSelectedCell(arg1, arg2) end
---- {x, y, width, height}
----@param arg1 Rect
-function TableViewN:setSelectedRect(arg1) end
 --- 0 or 1
 ---@param arg1 integer
 function TableViewN:setVerticalFillOrder(arg1) end
 --- index: its cell made anew
 ---@param arg1 integer
 function TableViewN:updateCellAtIndex(arg1) end
+--- the index selected when its cell is made; -1 none
+---@return integer
+function TableViewN:getSelectIndex() end
+--- {x, y, width, height}: the selection window
+---@return Rect
+function TableViewN:getSelectedRect() end
+--- {width, height} of the content
+---@param arg1 Size
+function TableViewN:setContentSize(arg1) end
+--- index; the window moves to its normal place
+---@param arg1 integer
+function TableViewN:setSelectIndex(arg1) end
+--- {x, y, width, height}
+---@param arg1 Rect
+function TableViewN:setSelectedRect(arg1) end
 
 ---@class sNetWork
 sNetWork = {}
@@ -2775,6 +2775,8 @@ function ScissorView:initWithViewSize(arg1) end
 --- {width, height}; also the content size
 ---@param arg1 Size
 function ScissorView:setViewSize(arg1) end
+--- draw the view and its children now, clipped
+function ScissorView:visit() end
 --- {x, y, width, height} in world points
 ---@return Rect
 function ScissorView:getViewRect() end
@@ -2799,6 +2801,102 @@ function ShakeAction:createWithStrength(arg1, arg2, arg3) end
 ---@return boolean
 function ShakeAction:initWithDuration(arg1, arg2, arg3) end
 
+---@class TableViewLayer : eng.Layer
+TableViewLayer = {}
+--- an empty layer
+---@return userdata
+function TableViewLayer:new() end
+--- nodes, direction, {width, height} of the view, {width, height} of a cell; nil when it fails
+---@param arg1 userdata[]
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 Size
+---@return userdata
+function TableViewLayer:create(arg1, arg2, arg3, arg4) end
+--- cell function, direction, {width, height} of the view, {width, height} of a cell, count; nil when it fails
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 Size
+---@param arg5 integer
+---@return userdata
+function TableViewLayer:createEx(arg1, arg2, arg3, arg4, arg5) end
+--- layer: its table, or nil
+---@param arg1 userdata
+---@return userdata
+function TableViewLayer:getTableview(arg1) end
+--- table: the one cell size
+---@param arg1 userdata
+---@return Size
+function TableViewLayer:cellSizeForTable(arg1) end
+--- event type: its handler, or 0
+---@param arg1 integer
+---@return integer
+function TableViewLayer:getScriptHandler(arg1) end
+--- the table, or nil
+---@return userdata
+function TableViewLayer:getTableView() end
+--- as create and createEx
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 Size
+---@param arg5 integer
+---@return boolean
+---@overload fun(): boolean
+---@overload fun(arg1: userdata[], arg2: integer, arg3: Size, arg4: Size): boolean
+function TableViewLayer:init(arg1, arg2, arg3, arg4, arg5) end
+--- table
+---@param arg1 userdata
+---@return integer
+function TableViewLayer:numberOfCellsInTableView(arg1) end
+--- handler: fn(cell, idx) fills the cells
+---@param arg1 integer
+function TableViewLayer:registCreateCellScript(arg1) end
+--- {x, y, width, height} in the cell, handler: fn(idx)
+---@param arg1 Rect
+---@param arg2 integer
+function TableViewLayer:registScriptEvent(arg1, arg2) end
+--- handler, event type: fn(type)
+---@param arg1 integer
+---@param arg2 integer
+function TableViewLayer:registerEventScriptHandler(arg1, arg2) end
+--- moves the slider and runs the type 0 handler
+function TableViewLayer:scrollViewDidScroll() end
+--- runs the type 1 handler
+function TableViewLayer:scrollViewDidZoom() end
+--- nodes; the count follows
+---@param arg1 userdata[]
+function TableViewLayer:setCellArray(arg1) end
+--- {width, height}
+---@param arg1 Size
+function TableViewLayer:setCellSize(arg1) end
+--- count
+---@param arg1 integer
+function TableViewLayer:setNumberOfCell(arg1) end
+--- track node (its child of tag 3 the piece), offset from the edge
+---@param arg1 userdata
+---@param arg2 number
+function TableViewLayer:setSliderNode(arg1, arg2) end
+--- no effect: touches follow the drawing order
+---@param arg1 integer
+function TableViewLayer:setTableViewTouchPriority(arg1) end
+--- table, index: a filled cell
+---@param arg1 userdata
+---@param arg2 integer
+---@return userdata
+function TableViewLayer:tableCellAtIndex(arg1, arg2) end
+--- table, cell, {x, y} in the cell: a tap
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 Vec2
+function TableViewLayer:tableCellTouched(arg1, arg2, arg3) end
+--- forgets the handlers of types 0 to 8
+function TableViewLayer:unregisterAllScriptHandler() end
+--- event type: forgets its handler
+---@param arg1 integer
+function TableViewLayer:unregisterEventScriptHandler(arg1) end
+
 ---@class CFileIoFun
 CFileIoFun = {}
 --- the bytes of the file found through the search paths, as read; nil when missing or empty (mode is ignored)
@@ -2818,6 +2916,130 @@ function CFileIoFun:removeFile(arg1) end
 ---@param arg1 string
 ---@return table
 function CFileIoFun:loadXmlFile(arg1) end
+
+---@class TableViewExLayer : eng.Layer
+TableViewExLayer = {}
+--- an empty layer
+---@return userdata
+function TableViewExLayer:new() end
+--- cell function, count, direction, {width, height}, event function, nodes: script cells
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 userdata[]
+---@return userdata
+function TableViewExLayer:createEx(arg1, arg2, arg3, arg4, arg5, arg6) end
+--- cell function, count, direction, {width, height}, event function, {width, height} of a cell
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 Size
+---@return userdata
+function TableViewExLayer:createEx2(arg1, arg2, arg3, arg4, arg5, arg6) end
+--- layer: its table, or nil
+---@param arg1 userdata
+---@return userdata
+function TableViewExLayer:getTableview(arg1) end
+--- table, index: the size it takes in the layout
+---@param arg1 userdata
+---@param arg2 integer
+---@return Size
+function TableViewExLayer:cellSizeForTable(arg1, arg2) end
+--- the table, or nil
+---@return userdata
+function TableViewExLayer:getTableView() end
+--- as create, createEx and createEx2 (with nodes before the cell size)
+---@param arg1 integer
+---@param arg2 integer
+---@param arg3 integer
+---@param arg4 Size
+---@param arg5 integer
+---@param arg6 userdata[]
+---@param arg7 Size
+---@return boolean
+---@overload fun(): boolean
+---@overload fun(arg1: userdata[], arg2: integer, arg3: Size, arg4: integer, arg5: boolean): boolean
+---@overload fun(arg1: integer, arg2: integer, arg3: integer, arg4: Size, arg5: integer, arg6: userdata[]): boolean
+function TableViewExLayer:init(arg1, arg2, arg3, arg4, arg5, arg6, arg7) end
+--- table
+---@param arg1 userdata
+---@return Size
+function TableViewExLayer:maxCellSizeForTable(arg1) end
+--- table
+---@param arg1 userdata
+---@return integer
+function TableViewExLayer:numberOfCellsInTableView(arg1) end
+--- function: fn(cell, idx) fills the cells
+---@param arg1 integer
+function TableViewExLayer:registScriptCellCreateHandler(arg1) end
+--- {x, y, width, height} in the cell, function: fn(idx) on a tap
+---@param arg1 Rect
+---@param arg2 integer
+function TableViewExLayer:registScriptEvent(arg1, arg2) end
+--- function: fn(event) hears the events
+---@param arg1 integer
+function TableViewExLayer:registScriptHandler(arg1) end
+--- nodes: new cells, the table reloaded at its start
+---@param arg1 userdata[]
+function TableViewExLayer:resetCellArray(arg1) end
+--- moves the slider
+function TableViewExLayer:scrollViewDidScroll() end
+--- nothing
+function TableViewExLayer:scrollViewDidZoom() end
+--- true: a released drag snaps
+---@param arg1 boolean
+function TableViewExLayer:setAdjustCellPosition(arg1) end
+--- nodes
+---@param arg1 userdata[]
+function TableViewExLayer:setCellArray(arg1) end
+--- a flag kept for scripts
+---@param arg1 boolean
+function TableViewExLayer:setMoveCellStep(arg1) end
+--- count
+---@param arg1 integer
+function TableViewExLayer:setNumberOfCell(arg1) end
+--- index, animated: select its cell and snap
+---@param arg1 integer
+---@param arg2 boolean
+function TableViewExLayer:setSelectCell(arg1, arg2) end
+--- track node (its child of tag 3 the piece), offset from the edge
+---@param arg1 userdata
+---@param arg2 number
+function TableViewExLayer:setSliderNode(arg1, arg2) end
+--- no effect: touches follow the drawing order
+---@param arg1 integer
+function TableViewExLayer:setTableViewTouchPriority(arg1) end
+--- table, index: a filled cell
+---@param arg1 userdata
+---@param arg2 integer
+---@return userdata
+function TableViewExLayer:tableCellAtIndex(arg1, arg2) end
+--- table, cell, old cell: the "select" event
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 userdata
+function TableViewExLayer:tableCellSelected(arg1, arg2, arg3) end
+--- table, cell, {x, y} in the cell: a tap
+---@param arg1 userdata
+---@param arg2 userdata
+---@param arg3 Vec2
+function TableViewExLayer:tableCellTouched(arg1, arg2, arg3) end
+--- table
+---@param arg1 userdata
+---@return Size
+function TableViewExLayer:totalSizeForTable(arg1) end
+--- nodes, direction, {width, height}, event function, adjust: one node per cell; nil when it fails
+---@param arg1 userdata[]
+---@param arg2 integer
+---@param arg3 Size
+---@param arg4 integer
+---@param arg5 boolean
+---@return userdata
+function TableViewExLayer:create(arg1, arg2, arg3, arg4, arg5) end
 
 ---@class eng.ControlRadio : eng.Control
 ControlRadio = {}
@@ -2978,6 +3200,106 @@ function ControlRadio:setTitleLabel(arg1) end
 ---@param arg1 userdata
 ---@param arg2 integer
 function ControlRadio:setTitleLabelForState(arg1, arg2) end
+
+---@class eng.TableViewEx : eng.ScrollView
+TableViewEx = {}
+--- a table not set up yet: initWithViewSize next
+---@return userdata
+function TableViewEx:new() end
+--- layer, {width, height} [, container]: the layer serves the cells
+---@param arg1 userdata
+---@param arg2 Size
+---@param arg3 userdata
+---@return userdata
+---@overload fun(arg1: userdata, arg2: Size): userdata
+function TableViewEx:create(arg1, arg2, arg3) end
+--- animated: the selected cell into place
+---@param arg1 boolean
+function TableViewEx:adjustCellPosition(arg1) end
+--- index: the cell in use, or nil
+---@param arg1 integer
+---@return userdata
+function TableViewEx:cellAtIndex(arg1) end
+--- a recycled cell, or nil
+---@return userdata
+function TableViewEx:dequeueCell() end
+--- cell: selected, the delegate told even when it was
+---@param arg1 userdata
+function TableViewEx:forceSelectCell(arg1) end
+--- the layer serving the cells, or nil
+---@return userdata
+function TableViewEx:getDataSource() end
+--- the layer told of events, or nil
+---@return userdata
+function TableViewEx:getDelegate() end
+--- the selected cell, or nil
+---@return userdata
+function TableViewEx:getSelectedCell() end
+--- 0 or 1
+---@return integer
+function TableViewEx:getVerticalFillOrder() end
+--- {width, height}: sets up a table made with new
+---@param arg1 Size
+---@return boolean
+function TableViewEx:initWithViewSize(arg1) end
+--- index, after the data source gained it
+---@param arg1 integer
+function TableViewEx:insertCellAtIndex(arg1) end
+--- a flag kept for scripts
+---@param arg1 boolean
+function TableViewEx:moveCellByStep(arg1) end
+--- id, {x, y} in world points: true when claimed
+---@param arg1 integer
+---@param arg2 Vec2
+---@return boolean
+function TableViewEx:onTouchBegan(arg1, arg2) end
+--- id, {x, y}
+---@param arg1 integer
+---@param arg2 Vec2
+function TableViewEx:onTouchCancelled(arg1, arg2) end
+--- id, {x, y}
+---@param arg1 integer
+---@param arg2 Vec2
+function TableViewEx:onTouchEnded(arg1, arg2) end
+--- id, {x, y}
+---@param arg1 integer
+---@param arg2 Vec2
+function TableViewEx:onTouchMoved(arg1, arg2) end
+--- asks the data source for everything again
+function TableViewEx:reloadData() end
+--- index, after the data source lost it
+---@param arg1 integer
+function TableViewEx:removeCellAtIndex(arg1) end
+--- the next content-size update returns to the start
+function TableViewEx:resetOldDirection() end
+--- lays the cells in view out again
+function TableViewEx:scrollViewDidScroll() end
+--- nothing
+function TableViewEx:scrollViewDidZoom() end
+--- index, animated: select its cell (telling the delegate), then snap
+---@param arg1 integer
+---@param arg2 boolean
+function TableViewEx:selecteCell(arg1, arg2) end
+--- true: a released drag snaps
+---@param arg1 boolean
+function TableViewEx:setAdjustCellPosition(arg1) end
+--- layer
+---@param arg1 userdata
+function TableViewEx:setDataSource(arg1) end
+--- layer
+---@param arg1 userdata
+function TableViewEx:setDelegate(arg1) end
+--- cell, or index, animated (then snapped); no notification when it is selected already
+---@param arg1 integer
+---@param arg2 boolean
+---@overload fun(arg1: userdata)
+function TableViewEx:setSelectedCell(arg1, arg2) end
+--- 0 or 1
+---@param arg1 integer
+function TableViewEx:setVerticalFillOrder(arg1) end
+--- index: its cell made anew
+---@param arg1 integer
+function TableViewEx:updateCellAtIndex(arg1) end
 
 ---@class SpriteWithHue : eng.Sprite
 SpriteWithHue = {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/GUI/CellTapPoint.h"
 #include "engine/ui/TableViewCell.h"
 
 using eng::Size;
@@ -12,19 +13,6 @@ using eng::Vec2;
 namespace {
 
 bool byIndex(const TableViewCell* cell, size_t idx) { return cell->getIdx() < idx; }
-
-// Truncates to a 64-bit integer without overflow.
-bool isWhole64(float value) { return std::fabs(value) < 9.0e18f; }
-
-// The remainder of the whole points of a coordinate by the whole points of
-// a cell length, with the sign of the coordinate; 0 for a cell less than a
-// point long, whose remainder would divide by zero.
-float wholePointRemainder(float coordinate, float length) {
-    if (!isWhole64(coordinate) || !isWhole64(length)) return 0;
-    auto divisor = static_cast<long long>(length);
-    if (divisor == 0) return 0;
-    return static_cast<float>(static_cast<long long>(coordinate) % divisor);
-}
 
 } // namespace
 
@@ -298,8 +286,7 @@ void SnappingTableView::tapEnded(int touchId, Vec2 location) {
 }
 
 Vec2 SnappingTableView::tapPointInCell(Vec2 p, const TableViewCell* cell) const {
-    Size c = cell->getContentSize();
-    return {wholePointRemainder(p.x, c.width), wholePointRemainder(p.y, c.height)};
+    return CellTapPoint::of(p, cell->getContentSize(), p - cell->getPosition());
 }
 
 // With the adjust flag the snap replaces deceleration. A release whose

@@ -82,6 +82,8 @@ public:
     // The cells in use, by ascending index.
     const std::vector<eng::TableViewCell*>& getCellsInUse() const { return m_cellsUsed; }
     size_t getFreeCellCount() const { return m_cellsFreed.size(); }
+    // The owner goes: the table asks and tells nobody any more.
+    virtual void forgetDataSourceAndDelegate() = 0;
     // Sizes of cells not in use changed: offsets are added again from 0.
     void invalidateCellSizes() { m_offsets.invalidateAll(); }
 

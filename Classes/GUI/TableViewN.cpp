@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/GUI/TableViewNDataSource.h"
-#include "Classes/GUI/TableViewNDelegate.h"
 #include "engine/ui/TableViewCell.h"
 
 using eng::Rect;
@@ -12,59 +10,12 @@ using eng::Size;
 using eng::TableViewCell;
 using eng::Vec2;
 
-TableViewN* TableViewN::create(TableViewNDataSource* dataSource, Size viewSize,
-                               eng::Node* container) {
-    auto* table = new TableViewN();
-    table->initWithViewSize(viewSize, container);
-    table->autorelease();
-    table->setDataSource(dataSource);
-    table->_updateContentSize();
-    return table;
-}
-
-bool TableViewN::initWithViewSize(Size viewSize, eng::Node* container) {
-    if (!SnappingTableView::initWithViewSize(viewSize, container)) return false;
-    m_delegate = nullptr;
-    return true;
-}
-
-void TableViewN::setDataSource(TableViewNDataSource* dataSource) {
-    m_dataSource = dataSource;
-    invalidateCellSizes();
-}
-
-// --- the data source and the delegate -------------------------------------
-
-Size TableViewN::sourceCellSize(size_t idx) {
-    return m_dataSource ? m_dataSource->cellSizeForTable(this, idx) : Size{};
-}
-
-TableViewCell* TableViewN::sourceCellAtIndex(size_t idx) {
-    return m_dataSource ? m_dataSource->tableCellAtIndex(this, idx) : nullptr;
-}
-
-size_t TableViewN::sourceCellCount() {
-    return m_dataSource ? m_dataSource->numberOfCellsInTableView(this) : 0;
-}
-
-Size TableViewN::sourceTotalSize() {
-    return m_dataSource ? m_dataSource->totalSizeForTable(this) : Size{};
-}
-
 Size TableViewN::normalSize() {
-    return m_dataSource ? m_dataSource->normalCellSizeForTable(this) : Size{};
+    return getDataSource() ? getDataSource()->normalCellSizeForTable(this) : Size{};
 }
 
-void TableViewN::tellCellSelected(TableViewCell* cell, TableViewCell* old) {
-    m_delegate->tableCellSelected(this, cell, old);
-}
-
-void TableViewN::tellCellTouched(TableViewCell* cell, Vec2* point) {
-    m_delegate->tableCellTouched(this, cell, point);
-}
-
-void TableViewN::tellScrolled() {
-    if (m_delegate) m_delegate->scrollViewDidScroll(this);
+Size TableViewN::selectedSize() {
+    return getDataSource() ? getDataSource()->selectedCellSizeForTable(this) : Size{};
 }
 
 // --- selection -----------------------------------------------------------
@@ -72,7 +23,7 @@ void TableViewN::tellScrolled() {
 void TableViewN::setSelectIndex(int idx) {
     if (idx == m_selectIndex) return;
     m_selectIndex = idx;
-    Size selected = m_dataSource ? m_dataSource->selectedCellSizeForTable(this) : Size{};
+    Size selected = selectedSize();
     Size normal = normalSize();
     m_selectedRect = Rect(0, 0, selected.width, selected.height);
     for (int i = 0; i < idx; ++i) {
@@ -194,13 +145,12 @@ void TableViewN::magnify(size_t idx, size_t selStart, size_t selEnd) {
         float m = getDirection() == Direction::kBoth ? alongAxis(maxContainerOffset())
                                                      : offsetBackBy(idx);
         float d = std::min(std::fabs(m - alongAxis(getContentOffset())), along);
-        float selected =
-            alongAxis(m_dataSource->selectedCellSizeForTable(this)) / alongAxis(content);
+        float selected = alongAxis(selectedSize()) / alongAxis(content);
         float nor = along / alongAxis(content);
         scale = along > 0 ? nor + (selected - nor) / along * (along - d) : nor;
-        if (cell->getScaleX() == nor && scale > nor && m_delegate) {
+        if (cell->getScaleX() == nor && scale > nor && getDelegate()) {
             cell->retain();
-            m_delegate->tableCellMovedInSelected(this, cell);
+            getDelegate()->tableCellMovedInSelected(this, cell);
             bool stillHere = cellAtIndex(idx) == cell;
             cell->release();
             if (!stillHere) return;

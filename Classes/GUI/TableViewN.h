@@ -2,26 +2,19 @@
 
 #include <vector>
 
-#include "Classes/GUI/SnappingTableView.h"
-
-class TableViewNDataSource;
-class TableViewNDelegate;
+#include "Classes/GUI/SnappingTableOf.h"
+#include "Classes/GUI/TableViewNDataSource.h"
+#include "Classes/GUI/TableViewNDelegate.h"
 
 // A table whose cells grow between a normal and a selected size as they near
 // the selection window at the start of the view, laid out by their displayed
 // sizes. Releasing a drag selects the cell under the window's centre and,
 // with the adjust flag, snaps it to the window (a short flick moves on by
 // one cell). The cell of the select index is selected when it is made.
-class TableViewN : public SnappingTableView {
+class TableViewN : public SnappingTableOf<TableViewN, TableViewNDataSource, TableViewNDelegate> {
 public:
-    // An autoreleased table over dataSource (not retained), showing the start
-    // of its content.
-    static TableViewN* create(TableViewNDataSource* dataSource, eng::Size viewSize,
-                              eng::Node* container = nullptr);
     // Not set up until initWithViewSize (scripts' new).
     TableViewN() = default;
-
-    bool initWithViewSize(eng::Size viewSize, eng::Node* container) override;
 
     virtual int getSelectIndex() const { return m_selectIndex; }
     // Also puts the selection window at that index's place in a list of
@@ -39,25 +32,13 @@ public:
     // Puts the selected cell at the start of the view (within the insets).
     void adjustCellPosition(bool animated) override;
 
-    void setDataSource(TableViewNDataSource* dataSource);
-    TableViewNDataSource* getDataSource() const { return m_dataSource; }
-    void setDelegate(TableViewNDelegate* delegate) { m_delegate = delegate; }
-    TableViewNDelegate* getDelegate() const { return m_delegate; }
-
 protected:
-    eng::Size sourceCellSize(size_t idx) override;
-    eng::TableViewCell* sourceCellAtIndex(size_t idx) override;
-    size_t sourceCellCount() override;
-    eng::Size sourceTotalSize() override;
-    bool hasTableDelegate() const override { return m_delegate != nullptr; }
-    void tellCellSelected(eng::TableViewCell* cell, eng::TableViewCell* old) override;
-    void tellCellTouched(eng::TableViewCell* cell, eng::Vec2* point) override;
-    void tellScrolled() override;
     eng::Vec2 selectionCentre() const override;
     void layOutAfterScroll() override;
 
 private:
     eng::Size normalSize();
+    eng::Size selectedSize();
     // The first and last index of the cells the selection window reaches.
     std::pair<size_t, size_t> selectionRange();
     void magnify(size_t idx, size_t selStart, size_t selEnd);
@@ -67,8 +48,6 @@ private:
 
     int m_selectIndex = -1;
     eng::Rect m_selectedRect;
-    TableViewNDataSource* m_dataSource = nullptr;
-    TableViewNDelegate* m_delegate = nullptr;
     // offsetBackBy's values, for m_stepFrom and m_stepLength.
     std::vector<float> m_stepsBack;
     float m_stepFrom = 0;

@@ -35,29 +35,33 @@ void CModalDialogLayer::onEnter() {
     listenBeforeEverything();
 }
 
-// The layer's listener slot keeps it: the layer removes it on exit.
+// The layer's listener slot keeps it: the layer removes it on exit. A script
+// that enabled the layer's touches has a listener there already, bound to the
+// same handlers; it is moved in front all the same.
 void CModalDialogLayer::listenBeforeEverything() {
     eng::Director* director = eng::Director::existingInstance();
-    if (!director || m_touchListener) return;
+    if (!director) return;
     eng::EventDispatcher* events = director->getEventDispatcher();
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    events->addEventListenerWithSceneGraphPriority(listener, this);
-    events->setPriority(listener, m_touchPriority);
-    listener->retain();
-    m_touchListener = listener;
+    if (!m_touchListener) {
+        auto* listener = eng::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
+            return onTouchBegan(touch, event);
+        };
+        listener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
+            onTouchMoved(touch, event);
+        };
+        listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
+            onTouchEnded(touch, event);
+        };
+        listener->onTouchCancelled = [this](eng::Touch* touch, eng::Event* event) {
+            onTouchCancelled(touch, event);
+        };
+        events->addEventListenerWithSceneGraphPriority(listener, this);
+        listener->retain();
+        m_touchListener = listener;
+    }
+    events->setPriority(m_touchListener, m_touchPriority);
 }
 
 void CModalDialogLayer::onExit() {

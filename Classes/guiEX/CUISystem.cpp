@@ -39,8 +39,11 @@ void CUISystem::cleanRadioGroup(const std::string& name) {
 
 // --- control events and sound -----------------------------------------------
 
+// The control owns its handler and releases it when it goes; scripts pass
+// one function's id to several controls, so each gets an id of its own.
 void CUISystem::registControlEventHandler(eng::Control* control, int handler, int handlerType) {
-    if (control) control->registerControlEventHandler(handler, handlerType);
+    if (!control) return;
+    if (int own = CopyLuaHandler(handler)) control->registerControlEventHandler(own, handlerType);
 }
 
 void CUISystem::onHandleControlEvent(eng::Ref* sender, int eventType) {

@@ -27,8 +27,9 @@ public:
     static void releaseRadioGroup(const std::string& name);
     void cleanRadioGroup(const std::string& name);
 
-    // The control runs the handler (a script handler id, now the control's)
-    // for the events of the mask `handlerType`. Nothing for a null control.
+    // The control runs the handler's function (a script handler id) for the
+    // events of the mask `handlerType`, through an id of its own. Nothing for
+    // a null control or an unknown handler.
     static void registControlEventHandler(eng::Control* control, int handler, int handlerType);
     // Forwards one control event to the script handler kept on the sender's
     // node, after the control sound; nothing without that handler.

@@ -174,6 +174,8 @@ mobrel_add_lua_test(widgets ROOT ${CASES}/widgets ARGS --dt 0.016 --frames 10 --
   EXPECT "widgets heard: sound a:256 sound a:256 sound b:256 crossed:150,0 crossed:250,3 crossed:50,0"
          "widgets ok"
   ABSENT "FAIL" "error running function")
+mobrel_add_lua_test(table_layers ROOT ${CASES}/table_layers ARGS --dt 0.016 --frames 40 --check-args
+  EXPECT "table layers ok" ABSENT "FAIL" "LUA ERROR")
 # The demo's tour from its input file, against the game, account and update
 # servers and a second player: it ends at its last screen with no script
 # error, and every screen looks as its picture in docs/images.

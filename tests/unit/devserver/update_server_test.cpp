@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/unit/devserver/AccountClient.h"
 #include "tests/unit/devserver/DevServerProcess.h"
 
 namespace {
@@ -114,6 +115,20 @@ TEST_F(UpdateServerTest, RefusesPathsOutsideTheDirectory) {
         EXPECT_EQ(fetched.status, 404) << path;
         EXPECT_EQ(fetched.body.find("outside"), std::string::npos) << path;
     }
+}
+
+// With the account server, both share its one HTTP port.
+TEST_F(UpdateServerTest, SharesThePortOfTheAccountServer) {
+    devserver_test::AccountServerProcess both(dir, dir.file("data"), {"--updates", files.path()});
+    int shared = both.accountPort();
+    ASSERT_NE(shared, 0);
+    EXPECT_EQ(fetch(shared, "/Resources/img/ui/a.png").body, "0123456789");
+    devserver_test::AccountClient accounts(shared);
+    devserver_test::Answer answer = accounts.get(devserver_test::logonQuery("reg", "shared", "pw"));
+    EXPECT_EQ(answer.errorcode(), 1) << answer.body;
+    EXPECT_NE(both.out().find("update server on 127.0.0.1:" + std::to_string(shared)),
+              std::string::npos)
+        << both.out();
 }
 
 TEST(UpdateServer, MissingDirectoryStopsTheStart) {

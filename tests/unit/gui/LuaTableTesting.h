@@ -14,9 +14,14 @@
 #include "Classes/CallFunManager.h"
 #include "Classes/lua/lua_mobrel_auto.h"
 #include "Classes/lua/lua_mobrel_manual.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/script/LuaEngineBindings.h"
 #include "engine/script/LuaStack.h"
+#include "tests/support/GLFrame.h"
+#include "tests/support/KeptRefs.h"
+#include "tests/unit/gui/TableTesting.h"
 
 namespace mobrel::test {
 
@@ -68,6 +73,32 @@ public:
         run("calls = {}");
         return notes;
     }
+};
+
+// A running scene in a GL frame of width x height pixels, with the script
+// side open and a finger: what the layer tests share.
+class TableLayerTest : public ::testing::Test {
+protected:
+    TableLayerTest(int width, int height) : frame(width, height), finger(1, height) {}
+    void SetUp() override {
+        if (!frame.ready()) GTEST_SKIP() << "no GL context";
+        scene = eng::Scene::create();
+        frame.show(scene);
+    }
+    void TearDown() override { eng::AutoreleasePool::getInstance()->clear(); }
+
+    // The layer kept and running in the scene, drawn once.
+    template <typename Layer> Layer* show(Layer* layer) {
+        scene->addChild(keep(layer));
+        frame.step();
+        return layer;
+    }
+
+    GLFrame frame;
+    LuaTables lua;
+    KeptRefs keep;
+    eng::Scene* scene = nullptr;
+    Finger finger;
 };
 
 } // namespace mobrel::test

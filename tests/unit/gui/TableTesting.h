@@ -120,6 +120,20 @@ private:
     int m_height;
 };
 
+// Nodes of the given content sizes, autoreleased: ready-made cell contents.
+inline std::vector<eng::Node*> nodesOf(const std::vector<eng::Size>& sizes) {
+    std::vector<eng::Node*> nodes;
+    for (eng::Size size : sizes) {
+        eng::Node* node = eng::Node::create();
+        node->setContentSize(size);
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+inline std::vector<eng::Node*> nodesOf(size_t count, eng::Size size) {
+    return nodesOf(std::vector<eng::Size>(count, size));
+}
+
 inline std::vector<size_t> indicesOf(const std::vector<eng::TableViewCell*>& cells) {
     std::vector<size_t> indices;
     for (const eng::TableViewCell* cell : cells)

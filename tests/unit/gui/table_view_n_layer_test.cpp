@@ -6,53 +6,26 @@
 #include <vector>
 
 #include "Classes/GUI/TableViewN.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/TableViewCell.h"
 #include "tests/support/EngineLogLines.h"
-#include "tests/support/GLFrame.h"
-#include "tests/support/KeptRefs.h"
 #include "tests/unit/gui/LuaTableTesting.h"
-#include "tests/unit/gui/TableTesting.h"
 
 namespace {
 
 using eng::Size;
 using eng::TableViewCell;
 using eng::Vec2;
-using mobrel::test::Finger;
 using mobrel::test::LuaTables;
+using mobrel::test::nodesOf;
 using Direction = eng::ScrollView::Direction;
 using Calls = std::vector<std::string>;
 
 constexpr int kFrameWidth = 200;
 constexpr int kFrameHeight = 160;
 
-std::vector<eng::Node*> nodesOf(size_t count, Size size) {
-    std::vector<eng::Node*> nodes;
-    for (size_t i = 0; i < count; ++i) {
-        eng::Node* node = eng::Node::create();
-        node->setContentSize(size);
-        node->setTag(static_cast<int>(100 + i));
-        nodes.push_back(node);
-    }
-    return nodes;
-}
-
-class TableViewNLayerTest : public ::testing::Test {
+class TableViewNLayerTest : public mobrel::test::TableLayerTest {
 protected:
-    void SetUp() override {
-        if (!frame.ready()) GTEST_SKIP() << "no GL context";
-        scene = eng::Scene::create();
-        frame.show(scene);
-    }
-    void TearDown() override { eng::AutoreleasePool::getInstance()->clear(); }
-
-    TableViewNLayer* show(TableViewNLayer* layer) {
-        scene->addChild(keep(layer));
-        frame.step();
-        return layer;
-    }
+    TableViewNLayerTest() : TableLayerTest(kFrameWidth, kFrameHeight) {}
 
     // The script-cell layer the way scripts build one: 80-point cells, 120
     // when selected, filled by a function that notes each fill.
@@ -69,12 +42,6 @@ protected:
         layer->createTableView(direction, view);
         return show(layer);
     }
-
-    mobrel::test::GLFrame frame{kFrameWidth, kFrameHeight};
-    LuaTables lua;
-    mobrel::test::KeptRefs keep;
-    eng::Scene* scene = nullptr;
-    Finger finger{1, kFrameHeight};
 };
 
 // Array mode: the total and largest sizes from the nodes; dragging stays on
@@ -87,8 +54,9 @@ TEST_F(TableViewNLayerTest, ArrayModeSizes) {
     };
     const SizeCase cases[] = {{5, {100, 200}, true}, {1, {100, 40}, false}};
     for (const SizeCase& c : cases) {
-        TableViewNLayer* layer = show(TableViewNLayer::create(
-            nodesOf(c.nodes, {100, 40}), Direction::kVertical, {100, 100}, 0, false));
+        std::vector<eng::Node*> nodes = nodesOf(c.nodes, {100, 40});
+        TableViewNLayer* layer =
+            show(TableViewNLayer::create(nodes, Direction::kVertical, {100, 100}, 0, false));
         TableViewN* table = layer->getTableView();
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(TableViewNLayer::getTableview(layer), table);
@@ -100,7 +68,7 @@ TEST_F(TableViewNLayerTest, ArrayModeSizes) {
         TableViewCell* first = table->cellAtIndex(0);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->getTag(), TableViewNLayer::kArrayCellTag);
-        EXPECT_EQ(first->getChildren().at(0)->getTag(), 100);
+        EXPECT_EQ(first->getChildren().at(0), nodes[0]);
         EXPECT_EQ(first->getContentSize(), (Size{100, 40}));
         layer->removeFromParent();
     }

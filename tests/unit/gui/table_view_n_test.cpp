@@ -311,7 +311,8 @@ TEST_F(TableViewNTest, InsertAndRemoveRenumber) {
 }
 
 // A tap reports its cell and the whole-point remainder of the container
-// point by the cell's size; a cell less than a point wide reports 0.
+// point by the cell's size; across a cell less than a point wide, the whole
+// points from the cell's corner.
 TEST_F(TableViewNTest, TapReportsCellAndPoint) {
     MagnifyingSource source(8, {50, 50}, {50, 50});
     source.contents = {{50, 50}, {50, 50}, {0.5f, 50}};
@@ -322,7 +323,7 @@ TEST_F(TableViewNTest, TapReportsCellAndPoint) {
     finger.up(100.5f, 20);
     const std::vector<std::string> expected = {"touched 2", "touched 2"};
     ASSERT_EQ(delegate.events, expected);
-    EXPECT_EQ(delegate.points[0], (Vec2{0, 30})) << "a cell of no whole width";
+    EXPECT_EQ(delegate.points[0], (Vec2{30, 30})) << "a cell of no whole width";
     source.contents.clear();
     table->reloadData();
     finger.down(130.7f, 30.2f);

@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "Classes/CallFunManager.h"
 #include "Classes/guiEX/ControlRadio.h"
 #include "engine/script/LuaHandlerRegistry.h"
+#include "tests/support/CapturedOutput.h"
 #include "tests/unit/guiex/WidgetTesting.h"
 
 namespace {
@@ -111,6 +113,29 @@ TEST_F(ControlEventTest, ASecondSoundReleasesTheFirst) {
     EXPECT_EQ(calls(), "second") << "no sound once unregistered";
 }
 
+// A failing sound is reported as any failed script call and does not keep
+// the event from its handler.
+TEST_F(ControlEventTest, AFailingSoundIsReportedAndTheEventGoesOn) {
+    runLua(R"(
+        CUISystem:registControlSoundEffect(CallFunManager:setFunction(function()
+            error('no sound on purpose')
+        end))
+        layer = eng.Layer:create()
+        layer:retain()
+        layer:registerScriptHandler(function(event) note('handler:' .. tostring(event)) end)
+    )");
+    std::string out;
+    {
+        mobrel_test::CapturedOutput captured(1);
+        runLua("CUISystem:new():onHandleControlEvent(layer, 32)");
+        out = captured.text();
+    }
+    EXPECT_NE(out.find("error running function:"), std::string::npos) << out;
+    EXPECT_NE(out.find("no sound on purpose"), std::string::npos) << out;
+    EXPECT_EQ(calls(), "handler:32");
+    runLua("layer:release()");
+}
+
 // registControlEventHandler is the engine's per-event registration: the
 // control runs the handler with itself and the event.
 TEST_F(ControlEventTest, RegisteredEventHandlersRunForTheirEvents) {
@@ -126,6 +151,28 @@ TEST_F(ControlEventTest, RegisteredEventHandlersRunForTheirEvents) {
         button:sendActionsForControlEvents(1 + 32)
     )");
     EXPECT_EQ(calls(), "button:32");
+}
+
+// One function's id handed to two controls: the first going away leaves the
+// second its handler (and the script its function).
+TEST_F(ControlEventTest, ControlsSharingAHandlerKeepItEach) {
+    runLua(R"(
+        index = CallFunManager:setFunction(function(sender, event) note('shared:' .. event) end)
+        local handler = CallFunManager:getFunction(index)
+        first = eng.Control:create() -- gone when the pool drains, with its handler
+        second = eng.Control:create()
+        second:retain()
+        CUISystem:registControlEventHandler(first, handler, 32)
+        CUISystem:registControlEventHandler(second, handler, 32)
+        CUISystem:registControlEventHandler(second, 999999, 64) -- unknown: nothing
+    )");
+    eng::AutoreleasePool::getInstance()->clear();
+    runLua("second:sendActionsForControlEvents(32 + 64) second:release()");
+    EXPECT_EQ(calls(), "shared:32");
+    int handler = CallFunManager::getFunction(std::stoi(luaGlobal("index")));
+    lua_State* L = state();
+    EXPECT_TRUE(eng::LuaHandlerRegistry::push(L, handler)) << "the script's function stays";
+    lua_pop(L, 1);
 }
 
 TEST_F(ControlEventTest, ArmatureHooksAreAcceptedWithoutEffect) {

@@ -69,6 +69,7 @@ TEST_F(ModalTest, BlocksTheButtonBeneathIt) {
 
 TEST_F(ModalTest, ComesBeforeLayersDrawnInFrontAndMenus) {
     CModalDialogLayer* modal = CModalDialogLayer::create(-1000);
+    modal->setTouchEnabled(true); // as scripts do: the layer's own listener is moved in front
     m_scene->addChild(modal);
     addButton(); // drawn after the dialog, and so in front of it
     eng::Menu* other = makeMenu();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ScissorStack.h"
+#include "engine/script/LuaObjectPush.h"
 #include "tests/unit/guiex/WidgetTesting.h"
 
 namespace {
@@ -115,6 +116,21 @@ TEST_F(ScissorTest, ScriptsMakeViews) {
     )");
     EXPECT_EQ(luaGlobal("text"), "5,6,30,10");
     EXPECT_EQ(luaGlobal("size"), "8x9");
+}
+
+// A view kept off the scene, drawn by the script's own visit.
+TEST_F(ScissorTest, AScriptVisitsAViewByHand) {
+    openScripts();
+    ScissorView* view = ScissorView::create({20, 20});
+    view->setPosition(10, 10);
+    view->addChild(colorSprite(kRed, -200, -200, 400, 400));
+    view->retain();
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+    eng::pushTrackedObject(L, view, view, "eng.ScissorView");
+    lua_setglobal(L, "view");
+    runLua("view:visit()");
+    expectRed({{15, 15}, {29, 29}}, {{31, 31}, {50, 50}});
+    view->release();
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+../../common/no_accounts.lua
