@@ -9,6 +9,7 @@
 #include "Classes/CallFunManager.h"
 #include "Classes/guiEX/ControlRadio.h"
 #include "engine/script/LuaHandlerRegistry.h"
+#include "tests/support/CapturedOutput.h"
 #include "tests/unit/guiex/WidgetTesting.h"
 
 namespace {
@@ -110,6 +111,29 @@ TEST_F(ControlEventTest, ASecondSoundReleasesTheFirst) {
            "CUISystem:new():onPlaySoundEffect(eng.Layer:create())");
     EXPECT_EQ(CUISystem::getInstance()->getControlSoundEffect(), 0);
     EXPECT_EQ(calls(), "second") << "no sound once unregistered";
+}
+
+// A failing sound is reported as any failed script call and does not keep
+// the event from its handler.
+TEST_F(ControlEventTest, AFailingSoundIsReportedAndTheEventGoesOn) {
+    runLua(R"(
+        CUISystem:registControlSoundEffect(CallFunManager:setFunction(function()
+            error('no sound on purpose')
+        end))
+        layer = eng.Layer:create()
+        layer:retain()
+        layer:registerScriptHandler(function(event) note('handler:' .. tostring(event)) end)
+    )");
+    std::string out;
+    {
+        mobrel_test::CapturedOutput captured(1);
+        runLua("CUISystem:new():onHandleControlEvent(layer, 32)");
+        out = captured.text();
+    }
+    EXPECT_NE(out.find("error running function:"), std::string::npos) << out;
+    EXPECT_NE(out.find("no sound on purpose"), std::string::npos) << out;
+    EXPECT_EQ(calls(), "handler:32");
+    runLua("layer:release()");
 }
 
 // registControlEventHandler is the engine's per-event registration: the
