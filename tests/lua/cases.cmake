@@ -160,14 +160,15 @@ mobrel_add_lua_test(resources ROOT ${CASES}/resources ARGS --dt 0.1 --size 64x48
 # The demo's update step against the update server publishing
 # examples/demo-updates: the version and list files, the changed files
 # checked against their SHA-256 and size, the updated script loaded.
-mobrel_add_lua_test(demo_update ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER ARGS --strict
+mobrel_add_lua_test(demo_update ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER
+  ARGS --strict --frames 300
   SERVER_ARGS --updates ${PROJECT_SOURCE_DIR}/examples/demo-updates
   EXPECT "[demo] update: asking" "[qvr]downloading... 100%"
          "[demo] update: the server has version 1.1.0, this device 1.0.0"
          "[demo] update: fetching 2 changed files"
          "[demo] update: version 1.1.0 installed: Welcome to the demo."
          "[demo] update: news: version 1.1.0, fetched from the update server"
-         "[demo] done" "exit status 0, 0 script errors"
+         "[demo] screen login" "exit status 0, 0 script errors"
   ABSENT "on Error" "error running function")
 mobrel_add_lua_test(widgets ROOT ${CASES}/widgets ARGS --dt 0.016 --frames 10 --strict --check-args
   EXPECT "widgets heard: sound a:256 sound a:256 sound b:256 crossed:150,0 crossed:250,3 crossed:50,0"
@@ -175,3 +176,15 @@ mobrel_add_lua_test(widgets ROOT ${CASES}/widgets ARGS --dt 0.016 --frames 10 --
   ABSENT "FAIL" "error running function")
 mobrel_add_lua_test(table_layers ROOT ${CASES}/table_layers ARGS --dt 0.016 --frames 40 --check-args
   EXPECT "table layers ok" ABSENT "FAIL" "LUA ERROR")
+# The demo's tour from its input file, against the game, account and update
+# servers and a second player: it ends at its last screen with no script
+# error, and every screen looks as its picture in docs/images.
+set(demo_screens boot login servers lobby dialog play chat finale)
+string(REPLACE ";" "|" demo_screens "${demo_screens}")
+add_test(NAME lua.demo_tour
+  COMMAND ${CMAKE_COMMAND}
+    -DHOST=$<TARGET_FILE:mobrel-run> -DSERVER=$<TARGET_FILE:mobrel-devserver>
+    -DPYTHON=${Python3_EXECUTABLE} -DSOURCE=${PROJECT_SOURCE_DIR} -DPACKAGE=${MOBREL_DEMO_PACKAGE}
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/demo_tour "-DSCREENS=${demo_screens}"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/DemoTourCase.cmake)
+set_tests_properties(lua.demo_tour PROPERTIES LABELS "lua" TIMEOUT 180)

@@ -1,13 +1,13 @@
--- The account part of the tour, against the account server the host points
--- at (MOBREL_ACCOUNT_URL, set by mobrel-devserver): register the demo player
--- when this device has no saved account (log in when it has one, or when the
--- server knows the name already), log in to the game server, then save the
--- account with its password protected. The native account object calls the
--- global functions below; the screens of a real game would show what they
--- print.
+-- The accounts, against the account server the host points at
+-- (MOBREL_ACCOUNT_URL, set by mobrel-devserver): the login screen registers,
+-- logs in (registering a name the server does not know yet) or plays as a
+-- guest; the server list then logs in to the chosen game server, and the
+-- account is saved on the device with its password protected. The native
+-- account object calls the global functions below.
 local account = {}
 
-local kUser, kPassword, kServer = "demo-player", "demo-password-1", "demo-server"
+local kUser, kPassword = "demo-player", "demo-password-1"
+local kGuest = "demo-guest"
 local kFirstSlot = 0
 
 -- Server error codes the player can be told about (the account server's table).
@@ -29,6 +29,8 @@ local texts = {
 
 local finished
 local registering = false
+local user = kUser
+local server = "demo-server"
 local hashcodes = {} -- kept in memory only: a hashcode is a credential
 
 local function say(text) print("[demo] account: " .. text) end
@@ -50,13 +52,13 @@ for _, name in ipairs({ "G_Is91Platform", "G_IsPPPlatform", "G_IsTBTPlatform", "
     "G_IsYDPlatform", "G_IsYDAPPPlatform", "G_IsTamvoroApiPlatform" }) do
     _G[name] = function() return false end
 end
-function G_Get_CurServerName() return kServer end
+function G_Get_CurServerName() return server end
 function GetString(key) return texts[key] or key end
 function GetErrorString(code) return errorTexts[code] or ("server error " .. tostring(code)) end
 
 function UDK_Get_HashCode(user) return hashcodes[user] or "" end
 function UDK_Set_Hashcode(hashcode, uid)
-    hashcodes[kUser] = hashcode
+    hashcodes[user] = hashcode
     say("the account server knows the player as uid " .. uid)
 end
 
@@ -64,7 +66,7 @@ end
 function LoginFrame_stop_loading() end
 function LoginFrame_LoginSuccess()
     say(registering and "registered and logged in" or "logged in to the account server")
-    say("logging in to game server '" .. kServer .. "'")
+    stop(true)
 end
 function g_set_process_finish() end
 function msg_confirm_dialog(text) say("registration dialog: '" .. text .. "'") end
@@ -72,16 +74,28 @@ function msg_confirm_dialog_regist_and_login(text) say("login dialog: '" .. text
 
 local function login()
     registering = false
+    user = kUser
     say("logging in as '" .. kUser .. "'")
-    CHttpLoginAndRegist:GetLARObj():Login(kUser, kPassword, true)
+    CHttpLoginAndRegist:GetLARObj():Login(kUser, kPassword, false)
 end
 
 local function register()
     registering = true
-    say("no saved account on this device: registering '" .. kUser .. "'")
+    user = kUser
+    say("registering '" .. kUser .. "'")
     local accounts = CHttpLoginAndRegist:GetLARObj()
-    accounts:SetStartGameBtnClick(true)
+    accounts:SetStartGameBtnClick(false)
     accounts:Regist(kUser, kPassword)
+end
+
+-- A guest is known by this device alone: its password is the digest of a
+-- text only this device has.
+local function guest()
+    registering = false
+    user = kGuest
+    say("playing as a guest")
+    local accounts = CHttpLoginAndRegist:GetLARObj()
+    accounts:LoginGuestMD5(kGuest, accounts:GetStringMD5("guest of " .. eng.getWritablePath()), false)
 end
 
 -- The error texts come from GetErrorString, so the code is known by its text.
@@ -104,8 +118,8 @@ end
 
 function LoginFrame_OpenLoginSuc_Brodcast_Dlg()
     CCrossPlatform:StopLoading()
-    say("logged in to game server '" .. kServer .. "'")
-    UDK_AddLastUserPwds(kUser, kPassword)
+    say("logged in to game server '" .. server .. "'")
+    if user == kUser then UDK_AddLastUserPwds(kUser, kPassword) end
     stop(true)
 end
 
@@ -132,14 +146,40 @@ function UDK_DelUserPwd(name)
     eng.UserDefault.setStringForKey("password_" .. slot, "")
 end
 
--- Starts the logins; done(ok) is called once they are over. False when no
--- account server was given.
-function account.start(done)
+-- The names of the accounts saved on this device, in slot order: what the
+-- device's login dialog offers.
+function account.saved()
+    local names = {}
+    for slot = 0, 9 do
+        local name = eng.UserDefault.getStringForKey("username_" .. slot, "")
+        if name ~= "" then names[#names + 1] = name end
+    end
+    return names
+end
+
+function account.user() return user end
+
+local function begin(done, how)
     if not os.getenv("MOBREL_ACCOUNT_URL") then return false end
     finished = done
     account.deadline = os.time() + 15
-    if slotOf(kUser) then login() else register() end
+    how()
     return true
+end
+
+-- The login screen's three ways in; done(ok) is called once the account
+-- server has answered. False when no account server was given.
+function account.login(done) return begin(done, login) end
+function account.register(done) return begin(done, register) end
+function account.guest(done) return begin(done, guest) end
+
+-- The game-server login to the named server, after an account login.
+function account.enterServer(name, done)
+    return begin(done, function()
+        server = name
+        say("logging in to game server '" .. name .. "'")
+        CHttpLoginAndRegist:GetLARObj():LoginGameServer(name)
+    end)
 end
 
 function account.overdue()

@@ -2,9 +2,10 @@
 
 function launch()
     print("[demo] launch: the engine is up and the scripts are loaded")
-    require("publicscript.screen").show()
-    require("publicscript.packagedimages").check()
-    start_walkthrough()
+    if not eng.SpriteFrameCache.addSpriteFrames("images/sheet.plist") then
+        print("[demo] images/sheet.plist could not be loaded")
+    end
+    require("publicscript.flow").start()
 end
 
 -- Event codes from the main loop's queue (connection events arrive here).

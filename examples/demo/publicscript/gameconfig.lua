@@ -3,4 +3,4 @@
 -- loaded from here.
 require "publicscript.contract"
 require "publicscript.account"
-require "publicscript.walkthrough"
+require "publicscript.flow"

@@ -1,47 +1,26 @@
--- The online part of the tour: a session with the game server the host
--- points at (MOBREL_GAME_HOST / MOBREL_GAME_PORT, set by mobrel-devserver
--- when it runs the game). Each answer triggers the next request: login,
--- echo, a compressed push, a broadcast, then the request that makes the
--- server close the connection.
+-- The session with the game server the host points at (MOBREL_GAME_HOST /
+-- MOBREL_GAME_PORT, set by mobrel-devserver when it runs the game): the
+-- login, then the chat: the server broadcasts every player's line to every
+-- logged-in player, the server's own notices (a player joined) as player 0.
+-- Leaving asks the server to close the connection (event 1005).
 local protocol = require "publicscript.protocol"
 
 local online = {}
-local finished
+local listener -- { line = fn(from, text), closed = fn(ok) }
 local player = 0
 
 local function say(text) print("[demo] online: " .. text) end
 
-local function preview(text)
-    return #text > 44 and text:sub(1, 44) .. "..." or text
-end
-
--- What to do with each server message, by "mode/action".
 local answers = {
     ["1/1"] = function(m)
         player = m.fields.player
         say("login answered: '" .. m.fields.greeting .. "', player " .. player)
-        protocol.send(1, 2, { seq = 1, text = "are you there?" }, 2)
     end,
     ["1/5"] = function(m)
-        say("broadcast from player " .. m.fields.from .. ": '" .. m.fields.text .. "'")
-        if m.fields.from == player and player ~= 0 then
-            say("asking the server to close the connection")
-            protocol.send(1, 6, {}, 6)
-        end
+        say("chat from player " .. m.fields.from .. ": '" .. m.fields.text .. "'")
+        if listener then listener.line(m.fields.from, m.fields.text) end
     end,
-    ["1/2"] = function(m)
-        say("echo " .. m.fields.seq .. " answered: '" .. m.fields.text .. "'")
-        say("asking for a compressed push of 3000 bytes")
-        protocol.send(1, 3, { size = 3000 }, 3)
-    end,
-    ["0/2"] = function(m)
-        say("compressed push: " .. m.wire_size .. " bytes on the wire, " .. #m.fields.text
-            .. " bytes inflated: '" .. preview(m.fields.text) .. "'")
-        protocol.send(1, 4, { text = "hello, everyone" }, 4)
-    end,
-    ["1/6"] = function(m)
-        say("server says '" .. m.fields.text .. "'")
-    end,
+    ["1/6"] = function(m) say("server says '" .. m.fields.text .. "'") end,
 }
 
 function PressNetWorkMsg()
@@ -50,19 +29,38 @@ function PressNetWorkMsg()
     if answer then answer(m) else say("message " .. m.mode .. "/" .. m.action .. " ignored") end
 end
 
+local function closed(ok)
+    local done = listener
+    listener = nil
+    online.deadline = nil
+    if done then done.closed(ok) end
+end
+
 -- Connection events, passed on by DequeueEvent.
 function online.event(code)
-    if not finished then return end
+    if not listener then return end
     if code == 1000 then
         say("connected (event 1000); logging in")
-        protocol.send(1, 1, { name = "demo-player", version = 1 }, 1)
+        protocol.send(1, 1, { name = require("publicscript.account").user(), version = 1 }, 1)
     elseif code == 1004 then
         say("cannot reach the game server (event 1004)")
-        finished(1)
+        closed(false)
     elseif code == 1005 then
         say("the server closed the connection (event 1005)")
-        finished(0)
+        closed(true)
     end
+end
+
+function online.player() return player end
+
+-- A line for every player.
+function online.send(text)
+    protocol.send(1, 4, { text = text }, 4)
+end
+
+-- Asks the server to close the connection; on.closed follows.
+function online.leave()
+    protocol.send(1, 6, {}, 6)
 end
 
 -- True once the session has run longer than it ever should.
@@ -70,12 +68,12 @@ function online.overdue()
     return online.deadline ~= nil and os.time() > online.deadline
 end
 
--- Starts the session; done(status) is called once it is over. False when
--- no game server was given.
-function online.start(done)
+-- Connects; on.line(from, text) hears the chat, on.closed(ok) the end.
+-- False when no game server was given.
+function online.start(on)
     local host, port = os.getenv("MOBREL_GAME_HOST"), tonumber(os.getenv("MOBREL_GAME_PORT"))
     if not port then return false end
-    finished = done
+    listener = on
     online.deadline = os.time() + 15
     say("connecting to " .. (host or "127.0.0.1") .. ":" .. port)
     sNetWork:connect(host or "127.0.0.1", port)

@@ -7,13 +7,21 @@ local M = {}
 
 local kProbe = "Image/sheet.png"
 
+-- True when they are in the writable directory.
+function M.ready()
+    return CCrossPlatform:IsFileExist(kProbe)
+end
+
+-- Starts the extraction unless it was done on an earlier start; returns
+-- "ready" or "extracting".
 function M.check()
-    if CCrossPlatform:IsFileExist(kProbe) then
+    if M.ready() then
         print("[demo] packaged images: already extracted (" .. kProbe .. " is in the writable directory)")
-        return
+        return "ready"
     end
     print("[demo] packaged images: first start, extracting them from the package")
     CCrossPlatform:CheckReleaseApk()
+    return "extracting"
 end
 
 return M

@@ -12,10 +12,16 @@ local kCheckDir = "update-check/"
 local kVersionFile = "update-version.txt"
 local kFetchedFile = "update-fetched.txt"
 
-local downloader, urlRoot, localRoot, serverVersion, finished
+local downloader, urlRoot, localRoot, serverVersion, finished, progress
 local names = {}
 
 local function say(text) print("[demo] update: " .. text) end
+
+-- How far the update is, for the screen's bar: a percentage and a line.
+local function report(percent, text)
+    say(text)
+    if progress then progress(percent, text) end
+end
 
 local function read_file(path)
     local file = io.open(path, "rb")
@@ -43,6 +49,7 @@ local function show_news()
     package.loaded["publicscript.news"] = nil
     local news = require "publicscript.news"
     say("news: " .. news.headline())
+    update.headline = news.headline()
 end
 
 -- Every failure of a task, reported once per error (a failed file twice):
@@ -56,9 +63,9 @@ end
 function demo_update_checked(checkRoot)
     serverVersion = trimmed(read_file(checkRoot .. "version.txt"))
     local installed = installed_version()
-    say("the server has version " .. serverVersion .. ", this device " .. installed)
+    report(35, "the server has version " .. serverVersion .. ", this device " .. installed)
     if serverVersion == installed then
-        say("up to date, nothing to fetch")
+        report(100, "up to date, nothing to fetch")
         show_news()
         stop(true)
         return
@@ -69,7 +76,7 @@ function demo_update_checked(checkRoot)
         entries[#entries + 1] = line
         names[#names + 1] = (line:match("^%x+ %d+ (.+)$") or line) .. "\n"
     end
-    say("fetching " .. #entries .. " changed files")
+    report(60, "fetching " .. #entries .. " changed files")
     downloader:Init()
     downloader:DownloadFilelist(entries, urlRoot, localRoot, "demo_update_fetched")
 end
@@ -77,14 +84,15 @@ end
 function demo_update_fetched()
     downloader:UpdateLocalVersion(localRoot .. kVersionFile, serverVersion)
     downloader:UpdateHadDownloadFiles(localRoot .. kFetchedFile, names)
-    say("version " .. serverVersion .. " installed: " .. trimmed(read_file(localRoot .. "data/motd.txt")))
+    report(100, "version " .. serverVersion .. " installed: " .. trimmed(read_file(localRoot .. "data/motd.txt")))
     show_news()
     stop(true)
 end
 
 -- Starts the update; false when no update server was given. done(ok) is
--- called once it is over.
-function update.start(done)
+-- called once it is over, onProgress(percent, text) (optional) as it goes.
+function update.start(done, onProgress)
+    progress = onProgress
     urlRoot = os.getenv("MOBREL_UPDATE_URL")
     if not urlRoot then return false end
     finished = done
@@ -92,7 +100,7 @@ function update.start(done)
     downloader = CUpdate:GetInstance()
     localRoot = downloader:GetLocalRootFolder()
     downloader:Init()
-    say("asking " .. urlRoot .. "Resources/ for its version and file list")
+    report(10, "asking " .. urlRoot .. "Resources/ for its version and file list")
     downloader:DownloadFilelist({ "version.txt", "filelist.txt" }, urlRoot, localRoot .. kCheckDir,
         "demo_update_checked")
     return true
