@@ -12,15 +12,19 @@
 using eng::Size;
 using eng::TableViewCell;
 
+// A table that outlives its layer (held elsewhere) must not call it. The
+// child's own reference goes with the node's children.
 SnappingTableLayer::~SnappingTableLayer() {
-    if (m_table) m_table->forgetDataSourceAndDelegate();
+    if (!m_table) return;
+    m_table->forgetDataSourceAndDelegate();
+    m_table->release();
 }
 
-// A table that outlives its layer (held elsewhere) must not call it.
 void SnappingTableLayer::dropTable() {
     if (!m_table) return;
     m_table->forgetDataSourceAndDelegate();
-    m_table->removeFromParent();
+    if (m_table->getParent() == this) removeChild(m_table, true);
+    m_table->release();
     m_table = nullptr;
 }
 
@@ -37,6 +41,8 @@ void SnappingTableLayer::installTable(SnappingTableView* table, Direction direct
         table->reloadData();
     if (largestCoversTotal()) table->setDragScrollEnabled(false);
     addChild(table, kTableZOrder, kTableTag);
+    // Held: a script may take the table out of the layer.
+    table->retain();
     m_table = table;
 }
 

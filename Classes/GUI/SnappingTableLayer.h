@@ -78,7 +78,8 @@ protected:
 
     SnappingTableView* table() const { return m_table; }
     // Takes a table made with this layer as its data source and delegate:
-    // set up, filled and added as the child of tag 1, replacing any other.
+    // set up, filled and added as the child of tag 1, replacing any other;
+    // held until then or the layer's end, even out of the layer.
     void installTable(SnappingTableView* table, Direction direction, bool adjust);
     void storeEventHandler(int handler);
     void storeCellCreateHandler(int handler);

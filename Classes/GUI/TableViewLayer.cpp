@@ -26,13 +26,27 @@ TableViewLayer* TableViewLayer::createEx(int createFunction, Direction direction
                              direction, viewSize, cellSize, numberOfCells);
 }
 
-// A table that outlives the layer (held elsewhere) must not call it.
+// A table that outlives the layer (held elsewhere) must not call it. The
+// child's own reference goes with the node's children.
 TableViewLayer::~TableViewLayer() {
     if (m_table) {
-        m_table->setDataSource(nullptr);
-        m_table->setDelegate(nullptr);
+        forgetTable();
+        m_table->release();
     }
     unregistCreateCellScript();
+}
+
+void TableViewLayer::forgetTable() {
+    m_table->setDataSource(nullptr);
+    m_table->setDelegate(nullptr);
+}
+
+void TableViewLayer::dropTable() {
+    if (!m_table) return;
+    forgetTable();
+    if (m_table->getParent() == this) removeChild(m_table, true);
+    m_table->release();
+    m_table = nullptr;
 }
 
 bool TableViewLayer::init(const std::vector<eng::Node*>& cells, Direction direction, Size viewSize,
@@ -56,12 +70,7 @@ bool TableViewLayer::init(int createHandler, Direction direction, Size viewSize,
 
 // A second table replaces the first.
 void TableViewLayer::makeTable(Direction direction, Size viewSize) {
-    if (m_table) {
-        m_table->setDataSource(nullptr);
-        m_table->setDelegate(nullptr);
-        m_table->removeFromParent();
-        m_table = nullptr;
-    }
+    dropTable();
     TableView* table = TableView::create(this, viewSize);
     table->setDirection(direction);
     table->setAnchorPoint({0, 0});
@@ -75,6 +84,8 @@ void TableViewLayer::makeTable(Direction direction, Size viewSize) {
         table->setDragScrollEnabled(false);
     m_eventHandlers.clear();
     addChild(table, kTableZOrder, kTableTag);
+    // Held: a script may take the table out of the layer.
+    table->retain();
     m_table = table;
 }
 

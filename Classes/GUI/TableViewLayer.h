@@ -92,6 +92,8 @@ public:
 
 private:
     void makeTable(Direction direction, eng::Size viewSize);
+    void dropTable();
+    void forgetTable();
     void runEventHandler(EventType type);
 
     eng::Size m_cellSize;

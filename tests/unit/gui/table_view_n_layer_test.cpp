@@ -276,4 +276,21 @@ TEST_F(TableViewNLayerTest, Slider) {
     EXPECT_FALSE(hidden->isVisible());
 }
 
+// A script that takes the table out of its layer: the layer still works on
+// it (it holds the table) and lets it go when it goes itself.
+TEST_F(TableViewNLayerTest, TableTakenOutOfItsLayer) {
+    TableViewNLayer* layer = TableViewNLayer::create();
+    layer->retain();
+    layer->setCellSize({80, 80}, {120, 120});
+    layer->setCellArray(nodesOf(6, {120, 120}));
+    layer->createTableView(Direction::kHorizontal, {200, 120});
+    layer->getTableView()->removeFromParent();
+    eng::AutoreleasePool::getInstance()->clear();
+    layer->setNumberOfCell(3);
+    layer->setSelectCell(0, false);
+    layer->resetCellArray(nodesOf(2, {120, 120}));
+    EXPECT_EQ(layer->getTableView()->getCellsInUse().size(), 2u);
+    layer->release();
+}
+
 } // namespace

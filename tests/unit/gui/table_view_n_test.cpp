@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/GUI/TableViewNLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TableViewCell.h"
@@ -398,6 +399,48 @@ TEST_F(TableViewNTest, DelegateRemovesTheTableWhileNotified) {
         EXPECT_EQ(removing.events.size(), 1u);
         frame.step();
     }
+}
+
+// A delegate that reloads the table while a cell is growing (in the middle
+// of the pass that lays the cells out): the pass goes on with the cells the
+// reload made, each where it belongs.
+class ReloadingDelegate : public RecordingNDelegate {
+public:
+    void tableCellMovedInSelected(TableViewN* table, TableViewCell* cell) override {
+        RecordingNDelegate::tableCellMovedInSelected(table, cell);
+        if (reloads++ < 3) table->reloadData();
+    }
+    int reloads = 0;
+};
+
+TEST_F(TableViewNTest, DelegateReloadsWhileCellsGrow) {
+    MagnifyingSource source(8, {50, 50}, {80, 80});
+    ReloadingDelegate reloading;
+    TableViewN* table = makeTable(&source, {Direction::kHorizontal, {200, 80}});
+    table->setDelegate(&reloading);
+    for (int x = 0; x >= -60; x -= 5)
+        table->setContentOffset({static_cast<float>(x), 0});
+    EXPECT_GT(reloading.reloads, 0);
+    for (TableViewCell* cell : table->getCellsInUse()) {
+        EXPECT_EQ(cell->getParent(), table->getContainer());
+        EXPECT_EQ(cell->getPosition(), table->_offsetFromIndex(cell->getIdx()));
+    }
+}
+
+// A table kept after its layer is gone asks and tells nobody.
+TEST_F(TableViewNTest, TableOutlivesItsLayer) {
+    TableViewNLayer* layer = TableViewNLayer::create();
+    layer->setCellSize({50, 50}, {80, 80});
+    layer->setCellArray(mobrel::test::nodesOf(6, {80, 80}));
+    layer->createTableView(Direction::kHorizontal, {200, 80});
+    TableViewN* table = keep(layer->getTableView());
+    layer->removeChild(table, true); // the layer goes with the frame
+    eng::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(table->getDataSource(), nullptr);
+    EXPECT_EQ(table->getDelegate(), nullptr);
+    table->reloadData();
+    table->setContentOffset({-30, 0});
+    EXPECT_TRUE(table->getCellsInUse().empty());
 }
 
 } // namespace
