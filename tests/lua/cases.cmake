@@ -188,3 +188,12 @@ add_test(NAME lua.demo_tour
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/demo_tour "-DSCREENS=${demo_screens}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/DemoTourCase.cmake)
 set_tests_properties(lua.demo_tour PROPERTIES LABELS "lua" TIMEOUT 180)
+# The comparison the tour relies on tells screens apart: another screen, or a
+# picture of another size, is a mismatch.
+add_test(NAME lua.png_compare_tells_screens_apart
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/png_compare.py
+    ${PROJECT_SOURCE_DIR}/docs/images/demo-login.png ${PROJECT_SOURCE_DIR}/docs/images/demo-login.png
+    ${PROJECT_SOURCE_DIR}/docs/images/demo-lobby.png ${PROJECT_SOURCE_DIR}/docs/images/demo-dialog.png
+    ${PROJECT_SOURCE_DIR}/examples/demo/images/mask.png ${PROJECT_SOURCE_DIR}/docs/images/demo-boot.png)
+set_tests_properties(lua.png_compare_tells_screens_apart PROPERTIES LABELS "lua"
+  PASS_REGULAR_EXPRESSION "match demo-login.png: 0 of 153600 pixels differ[^\n]*\nMISMATCH demo-dialog.png: [0-9]+ of 153600[^\n]*\nMISMATCH demo-boot.png: size 480x320, the reference is 64x64")
