@@ -197,3 +197,22 @@ add_test(NAME lua.png_compare_tells_screens_apart
     ${PROJECT_SOURCE_DIR}/examples/demo/images/mask.png ${PROJECT_SOURCE_DIR}/docs/images/demo-boot.png)
 set_tests_properties(lua.png_compare_tells_screens_apart PROPERTIES LABELS "lua"
   PASS_REGULAR_EXPRESSION "match demo-login.png: 0 of 153600 pixels differ[^\n]*\nMISMATCH demo-dialog.png: [0-9]+ of 153600[^\n]*\nMISMATCH demo-boot.png: size 480x320, the reference is 64x64")
+# The demo's other two ways in, each tapped on a fresh account server: the
+# server list follows, and a guest's account is not saved on the device.
+mobrel_add_lua_test(demo_guest_login ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER
+  ARGS --strict --frames 260 --package ${MOBREL_DEMO_PACKAGE} --input ${CASES}/demo_login/guest.txt
+  SERVER_ARGS --settings ${PROJECT_SOURCE_DIR}/examples/demo/gamesettings.json
+              --data ${CMAKE_CURRENT_BINARY_DIR}/work/demo_guest_login/accounts
+  EXPECT "[demo] screen login" "[demo] account: playing as a guest"
+         "[demo] account: the account server knows the player as uid demo-guest"
+         "[demo] account: logged in to the account server"
+         "[demo] screen servers" "exit status 0, 0 script errors"
+  ABSENT "registering" "account saved")
+mobrel_add_lua_test(demo_register ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER
+  ARGS --strict --frames 260 --package ${MOBREL_DEMO_PACKAGE} --input ${CASES}/demo_login/register.txt
+  SERVER_ARGS --settings ${PROJECT_SOURCE_DIR}/examples/demo/gamesettings.json
+              --data ${CMAKE_CURRENT_BINARY_DIR}/work/demo_register/accounts
+  EXPECT "[demo] screen login" "[demo] account: registering 'demo-player'"
+         "[demo] account: registered and logged in" "[demo] screen servers"
+         "exit status 0, 0 script errors"
+  ABSENT "logging in as")
