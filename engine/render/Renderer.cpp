@@ -99,10 +99,12 @@ void Renderer::popGroup() {
 void Renderer::render() {
     m_drawCalls = 0;
     m_drawnQuads = 0;
+    m_customCommands = 0;
     renderQueue(0);
     flush();
     m_lastDrawCalls = m_drawCalls;
     m_lastDrawnQuads = m_drawnQuads;
+    m_lastCustomCommands = m_customCommands;
     clear();
     logPendingGLErrors();
 }
@@ -128,6 +130,7 @@ void Renderer::renderQueue(int queueId) {
             break;
         case RenderCommand::Type::Custom:
             flush();
+            ++m_customCommands;
             static_cast<const CustomCommand*>(command)->run();
             break;
         case RenderCommand::Type::Group: {

@@ -48,6 +48,10 @@ public:
     // Figures of the last render(): draw calls and quads drawn.
     size_t getDrawCalls() const { return m_lastDrawCalls; }
     size_t getDrawnQuads() const { return m_lastDrawnQuads; }
+    // Custom commands run by the last render(). Each draws (or sets GL state)
+    // on its own, outside the batches getDrawCalls counts: a colour layer is
+    // one draw of its own.
+    size_t getCustomCommands() const { return m_lastCustomCommands; }
 
     // After the GL context was lost: buffers are made again on the next draw.
     void recreateGLResources();
@@ -92,6 +96,8 @@ private:
     size_t m_drawnQuads = 0;
     size_t m_lastDrawCalls = 0;
     size_t m_lastDrawnQuads = 0;
+    size_t m_customCommands = 0;
+    size_t m_lastCustomCommands = 0;
 };
 
 } // namespace eng

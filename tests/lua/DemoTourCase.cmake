@@ -14,7 +14,7 @@ execute_process(
     --updates "${SOURCE}/examples/demo-updates" --
     "${SOURCE}/examples/demo-tour/with-chat-bot" "${PYTHON}"
     "${HOST}" --writable "${WORK}/writable" --size 480x320 --strict --package "${PACKAGE}"
-    --input "${SOURCE}/examples/demo-tour/touches.txt" "${SOURCE}/examples/demo"
+    --input "${SOURCE}/examples/demo-tour/touches.txt" --frames 1800 "${SOURCE}/examples/demo"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
 set(output "${out}${err}")
 message("${output}")

@@ -342,6 +342,7 @@ TEST_F(RendererTest, CustomCommandRunsBetweenTheQuadsAroundIt) {
     add(over);
     m_renderer->render();
     EXPECT_EQ(m_renderer->getDrawCalls(), 2u);
+    EXPECT_EQ(m_renderer->getCustomCommands(), 1u) << "counted apart from the batches";
     EXPECT_PIXEL(8, 8, kBlue);   // cleared after the red quad
     EXPECT_PIXEL(8, 48, kGreen); // drawn after the clear
     EXPECT_PIXEL(40, 8, kRed);
@@ -486,11 +487,14 @@ TEST_F(RendererTest, RenderEmptiesTheQueuesAndLeavesNoGLError) {
     quad.rect = Rect(0, 0, 16, 16);
     quad.texture = white;
     add(quad);
+    addCustom(0, [] {});
     m_renderer->render();
     EXPECT_EQ(m_renderer->getDrawCalls(), 1u);
+    EXPECT_EQ(m_renderer->getCustomCommands(), 1u);
     clearFrame(kBlack);
     m_renderer->render();
     EXPECT_EQ(m_renderer->getDrawCalls(), 0u);
+    EXPECT_EQ(m_renderer->getCustomCommands(), 0u) << "each render counts its own";
     EXPECT_PIXEL(8, 8, kBlack);
 
     add(quad);

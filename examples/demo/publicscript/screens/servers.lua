@@ -20,7 +20,10 @@ local kSelected = { width = 210, height = 210 }
 local kView = { width = 800, height = 220 }
 
 local chosen = 1
-local choiceLabel
+local choiceLabel, flow
+-- The table selects its first card as it is made; the player's choices come
+-- after.
+local built = false
 
 -- Cells are made at the selected size; the table scales them down.
 local function fillCell(cell, idx)
@@ -41,6 +44,7 @@ local function onEvent(event)
         chosen = event.idx + 1
         choiceLabel:setString("selected: " .. kServers[chosen].english)
         print("[demo] server list: selected " .. kServers[chosen].name)
+        if built then flow.snap("servers", 40) end
     end
 end
 
@@ -57,7 +61,7 @@ local function serverList(size)
     return layer
 end
 
-local function enter(flow, button)
+local function enter(button)
     button:setEnabled(false)
     local server = kServers[chosen]
     choiceLabel:setString("entering " .. server.english .. "...")
@@ -72,17 +76,19 @@ local function enter(flow, button)
     if not started then flow.go("lobby") end
 end
 
-function servers.show(flow)
+function servers.show(theFlow)
+    flow = theFlow
+    built = false
     local scene, size = ui.screen("选择服务器 · Servers")
     choiceLabel = ui.label("selected: " .. kServers[chosen].english, 28, size.width / 2 - 120, 220, ui.colors.gold)
     scene:addChild(serverList(size))
+    built = true
     scene:addChild(choiceLabel)
     scene:addChild(ui.label("drag the cards: the nearest one snaps into the window", 22, size.width / 2,
         540, ui.colors.dim))
     scene:addChild(ui.button("Enter", size.width / 2 + 250, 220, 200, function(button)
-        enter(flow, button)
+        enter(button)
     end))
-    flow.snap("servers", 90)
 end
 
 return servers
