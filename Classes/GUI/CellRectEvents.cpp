@@ -1,6 +1,6 @@
 #include "Classes/GUI/CellRectEvents.h"
 
-#include "Classes/lua/lua_mobrel_TableViewScriptCalls.h"
+#include "Classes/CallLuaFun.h"
 
 int CellRectEvents::handlerAt(eng::Vec2 point) const {
     for (const TableViewScriptEvent& event : m_events)
@@ -13,5 +13,5 @@ void CellRectEvents::clear() {
     std::vector<TableViewScriptEvent> events;
     events.swap(m_events);
     for (const TableViewScriptEvent& event : events)
-        if (event.handler > 0) TableViewScriptCalls::releaseHandler(event.handler);
+        if (event.handler > 0) ReleaseLuaHandler(event.handler);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Classes/CallLuaFun.h"
 #include "Classes/GUI/CellFill.h"
 #include "Classes/GUI/CellsExceedView.h"
 #include "Classes/GUI/SnappingTableView.h"
@@ -154,7 +155,7 @@ void SnappingTableLayer::storeEventHandler(int handler) {
 }
 
 void SnappingTableLayer::unregistScriptHandler() {
-    if (m_eventHandler != 0) TableViewScriptCalls::releaseHandler(m_eventHandler);
+    if (m_eventHandler != 0) ReleaseLuaHandler(m_eventHandler);
     m_eventHandler = 0;
 }
 
@@ -165,7 +166,7 @@ void SnappingTableLayer::storeCellCreateHandler(int handler) {
 }
 
 void SnappingTableLayer::unregistScriptCellCreateHandler() {
-    if (m_cellCreateHandler != 0) TableViewScriptCalls::releaseHandler(m_cellCreateHandler);
+    if (m_cellCreateHandler != 0) ReleaseLuaHandler(m_cellCreateHandler);
     m_cellCreateHandler = 0;
 }
 
@@ -179,8 +180,7 @@ int SnappingTableLayer::getScriptEventHandle(const eng::Vec2* point) const {
 
 void SnappingTableLayer::cellTouched(TableViewCell* cell, const eng::Vec2* point) {
     int handler = getScriptEventHandle(point);
-    if (handler != 0)
-        TableViewScriptCalls::runWithInteger(handler, static_cast<int>(cell->getIdx()));
+    if (handler != 0) CallLuaHandler(handler, {static_cast<int>(cell->getIdx())});
 }
 
 void SnappingTableLayer::cellEvent(const char* name, TableViewCell* cell, TableViewCell* oldCell) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Classes/CallFunManager.h"
-#include "Classes/GUI/CreateInitialised.h"
 #include "Classes/GUI/TableViewEx.h"
 #include "engine/ui/TableViewCell.h"
 
@@ -14,25 +13,25 @@ using eng::Vec2;
 TableViewExLayer* TableViewExLayer::create(const std::vector<eng::Node*>& cells,
                                            Direction direction, Size viewSize, int eventFunction,
                                            bool adjust) {
-    return createInitialised(new TableViewExLayer(), cells, direction, viewSize,
-                             CallFunManager::getFunction(eventFunction), adjust);
+    return eng::createInitialised(new TableViewExLayer(), cells, direction, viewSize,
+                                  CallFunManager::getFunction(eventFunction), adjust);
 }
 
 TableViewExLayer* TableViewExLayer::createEx(int createFunction, int numberOfCells,
                                              Direction direction, Size viewSize, int eventFunction,
                                              const std::vector<eng::Node*>& cells) {
-    return createInitialised(new TableViewExLayer(), CallFunManager::getFunction(createFunction),
-                             numberOfCells, direction, viewSize,
-                             CallFunManager::getFunction(eventFunction), cells);
+    return eng::createInitialised(
+        new TableViewExLayer(), CallFunManager::getFunction(createFunction), numberOfCells,
+        direction, viewSize, CallFunManager::getFunction(eventFunction), cells);
 }
 
 TableViewExLayer* TableViewExLayer::createEx2(int createFunction, int numberOfCells,
                                               Direction direction, Size viewSize, int eventFunction,
                                               Size cellSize) {
-    return createInitialised(new TableViewExLayer(), CallFunManager::getFunction(createFunction),
-                             numberOfCells, direction, viewSize,
-                             CallFunManager::getFunction(eventFunction), std::vector<eng::Node*>{},
-                             cellSize);
+    return eng::createInitialised(new TableViewExLayer(),
+                                  CallFunManager::getFunction(createFunction), numberOfCells,
+                                  direction, viewSize, CallFunManager::getFunction(eventFunction),
+                                  std::vector<eng::Node*>{}, cellSize);
 }
 
 bool TableViewExLayer::init(const std::vector<eng::Node*>& cells, Direction direction,

@@ -1,12 +1,11 @@
 #include "Classes/GUI/TableViewLayer.h"
 
 #include "Classes/CallFunManager.h"
+#include "Classes/CallLuaFun.h"
 #include "Classes/GUI/CellFill.h"
 #include "Classes/GUI/CellTapPoint.h"
 #include "Classes/GUI/CellsExceedView.h"
-#include "Classes/GUI/CreateInitialised.h"
 #include "Classes/GUI/TableSlider.h"
-#include "Classes/lua/lua_mobrel_TableViewScriptCalls.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
@@ -17,13 +16,13 @@ using eng::Vec2;
 
 TableViewLayer* TableViewLayer::create(const std::vector<eng::Node*>& cells, Direction direction,
                                        Size viewSize, Size cellSize) {
-    return createInitialised(new TableViewLayer(), cells, direction, viewSize, cellSize);
+    return eng::createInitialised(new TableViewLayer(), cells, direction, viewSize, cellSize);
 }
 
 TableViewLayer* TableViewLayer::createEx(int createFunction, Direction direction, Size viewSize,
                                          Size cellSize, int numberOfCells) {
-    return createInitialised(new TableViewLayer(), CallFunManager::getFunction(createFunction),
-                             direction, viewSize, cellSize, numberOfCells);
+    return eng::createInitialised(new TableViewLayer(), CallFunManager::getFunction(createFunction),
+                                  direction, viewSize, cellSize, numberOfCells);
 }
 
 // A table that outlives the layer (held elsewhere) must not call it. The
@@ -133,7 +132,7 @@ void TableViewLayer::registCreateCellScript(int handler) {
 }
 
 void TableViewLayer::unregistCreateCellScript() {
-    if (m_cellCreateHandler != 0) TableViewScriptCalls::releaseHandler(m_cellCreateHandler);
+    if (m_cellCreateHandler != 0) ReleaseLuaHandler(m_cellCreateHandler);
     m_cellCreateHandler = 0;
 }
 
@@ -177,7 +176,7 @@ TableView* TableViewLayer::getTableview(TableViewLayer* layer) {
 
 void TableViewLayer::runEventHandler(EventType type) {
     int handler = getScriptHandler(type);
-    if (handler != 0) TableViewScriptCalls::runWithInteger(handler, type);
+    if (handler != 0) CallLuaHandler(handler, {type});
 }
 
 void TableViewLayer::scrollViewDidScroll(eng::ScrollView* /*view*/) {
@@ -192,6 +191,5 @@ void TableViewLayer::scrollViewDidZoom(eng::ScrollView* /*view*/) { runEventHand
 void TableViewLayer::tableCellTouched(TableView* /*table*/, TableViewCell* cell, Vec2* point) {
     Vec2 local = CellTapPoint::of(cell->getPosition() + *point, cell->getContentSize(), *point);
     int handler = getScriptEventHandle(&local);
-    if (handler != 0)
-        TableViewScriptCalls::runWithInteger(handler, static_cast<int>(cell->getIdx()));
+    if (handler != 0) CallLuaHandler(handler, {static_cast<int>(cell->getIdx())});
 }

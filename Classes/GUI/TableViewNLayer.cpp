@@ -1,7 +1,6 @@
 #include "Classes/GUI/TableViewNLayer.h"
 
 #include "Classes/CallFunManager.h"
-#include "Classes/GUI/CreateInitialised.h"
 #include "Classes/GUI/TableViewN.h"
 #include "engine/ui/TableViewCell.h"
 
@@ -9,26 +8,26 @@ using eng::Size;
 using eng::TableViewCell;
 using eng::Vec2;
 
-TableViewNLayer* TableViewNLayer::create() { return createInitialised(new TableViewNLayer()); }
+TableViewNLayer* TableViewNLayer::create() { return eng::createInitialised(new TableViewNLayer()); }
 
 TableViewNLayer* TableViewNLayer::create(const std::vector<eng::Node*>& cells, Direction direction,
                                          Size viewSize, int eventFunction, bool adjust) {
-    return createInitialised(new TableViewNLayer(), cells, direction, viewSize, eventFunction,
-                             adjust);
+    return eng::createInitialised(new TableViewNLayer(), cells, direction, viewSize, eventFunction,
+                                  adjust);
 }
 
 TableViewNLayer* TableViewNLayer::createEx(int createFunction, int numberOfCells,
                                            Direction direction, Size viewSize, int eventFunction,
                                            const std::vector<eng::Node*>& cells) {
-    return createInitialised(new TableViewNLayer(), createFunction, numberOfCells, direction,
-                             viewSize, eventFunction, cells);
+    return eng::createInitialised(new TableViewNLayer(), createFunction, numberOfCells, direction,
+                                  viewSize, eventFunction, cells);
 }
 
 TableViewNLayer* TableViewNLayer::createEx2(int createFunction, int numberOfCells,
                                             Direction direction, Size viewSize, int eventFunction,
                                             Size cellSize) {
-    return createInitialised(new TableViewNLayer(), createFunction, numberOfCells, direction,
-                             viewSize, eventFunction, std::vector<eng::Node*>{}, cellSize);
+    return eng::createInitialised(new TableViewNLayer(), createFunction, numberOfCells, direction,
+                                  viewSize, eventFunction, std::vector<eng::Node*>{}, cellSize);
 }
 
 bool TableViewNLayer::init(const std::vector<eng::Node*>& cells, Direction direction, Size viewSize,

@@ -3,7 +3,6 @@
 #include <lua.hpp>
 
 #include "engine/script/LuaEngine.h"
-#include "engine/script/LuaHandlerRegistry.h"
 #include "engine/script/LuaStack.h"
 #include "engine/script/LuaValue.h"
 #include "engine/ui/TableViewCell.h"
@@ -28,13 +27,6 @@ void setCellFields(lua_State* state, const char* cellKey, const char* indexKey,
 
 } // namespace
 
-void TableViewScriptCalls::runWithInteger(int handler, int value) {
-    eng::LuaStack* stack = scriptStack(handler);
-    if (!stack) return;
-    stack->pushInt(value);
-    stack->executeFunctionByHandler(handler, 1);
-}
-
 void TableViewScriptCalls::runCellFill(int handler, eng::TableViewCell* cell, int idx) {
     eng::LuaStack* stack = scriptStack(handler);
     if (!stack) return;
@@ -54,10 +46,4 @@ void TableViewScriptCalls::runCellEvent(int handler, const char* name, eng::Tabl
     setCellFields(state, "cell", "idx", cell);
     setCellFields(state, "oldCell", "oldidx", oldCell);
     stack->executeFunctionByHandler(handler, 1);
-}
-
-void TableViewScriptCalls::releaseHandler(int handler) {
-    eng::LuaEngine* engine = eng::LuaEngine::existingInstance();
-    if (handler > 0 && engine)
-        eng::LuaHandlerRegistry::remove(engine->getLuaStack()->getLuaState(), handler);
 }

@@ -13,8 +13,6 @@ class TableViewCell;
 // script engine or for an unknown handler. Main thread only.
 class TableViewScriptCalls {
 public:
-    // fn(value)
-    static void runWithInteger(int handler, int value);
     // fn(cell, idx): the cell to fill for idx.
     static void runCellFill(int handler, eng::TableViewCell* cell, int idx);
     // fn({name = name, cell = cell, idx = its index, oldCell = oldCell,
@@ -22,6 +20,4 @@ public:
     // and oldidx for no old cell.
     static void runCellEvent(int handler, const char* name, eng::TableViewCell* cell,
                              eng::TableViewCell* oldCell);
-    // The script engine forgets the function.
-    static void releaseHandler(int handler);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 namespace eng {
 
 // Reference-counted base of engine objects. A new object holds one reference;
@@ -41,6 +43,12 @@ template <typename T, typename Init> T* autoreleasedIfInitialised(T* object, Ini
     }
     object->autorelease();
     return object;
+}
+
+// The same for the common case of an init(args...) member.
+template <typename T, typename... Args> T* createInitialised(T* object, Args&&... args) {
+    return autoreleasedIfInitialised(
+        object, [&](T* made) { return made->init(std::forward<Args>(args)...); });
 }
 
 } // namespace eng

@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "tests/jni/TestJvm.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/DemoPackage.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(DesktopFacadeTest, UpdateManagerReleaseApkExtractsIntoTheGivenDirectory) 
     ReleaseApkFromJava(target.c_str());
     EXPECT_EQ(readFile(target + "Image/sheet.png"), readFile(kImages + "/sheet.png"));
     EXPECT_EQ(readFile(target + "Image/sheet.plist"), readFile(kImages + "/sheet.plist"));
-    EXPECT_EQ(CountPercentEvents(), 1);
+    EXPECT_EQ(CountPercentEvents(), mobrel_test::ReleasePercentEventsOfDemoPackage(kImages));
 
     mobrel_test::CapturedOutput out(1);
     ReleaseApkFromJava(nullptr);
@@ -148,7 +149,7 @@ TEST_F(DesktopFacadeTest, JniReleaseApkExtractsIntoTheWritableDirectoryInTheBack
     EXPECT_EQ(shown, "update: asset extraction into " + dir.path() + " started\n" +
                          "update: asset extraction into " + dir.path() + " finished\n");
     EXPECT_EQ(readFile(dir.file("Image/sheet.png")), readFile(kImages + "/sheet.png"));
-    EXPECT_EQ(CountPercentEvents(), 1);
+    EXPECT_EQ(CountPercentEvents(), mobrel_test::ReleasePercentEventsOfDemoPackage(kImages));
 }
 
 } // namespace

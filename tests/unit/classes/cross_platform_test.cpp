@@ -17,6 +17,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/PackagePath.h"
+#include "tests/support/DemoPackage.h"
 #include "tests/support/HexText.h"
 #include "tests/unit/classes/ClassesTesting.h"
 
@@ -230,7 +231,7 @@ TEST_F(CrossPlatformTest, ReleaseApkExtractsThePackagedImages) {
     EXPECT_EQ(readFile(target + "/Image/sheet.png"), readFile(images + "/sheet.png"));
     EXPECT_EQ(readFile(target + "/Image/sheet.plist"), readFile(images + "/sheet.plist"));
     eng::Director::getInstance()->getScheduler()->update(0);
-    EXPECT_EQ(percentEvents, 1); // two entries: 0 %, then 50 %
+    EXPECT_EQ(percentEvents, mobrel_test::ReleasePercentEventsOfDemoPackage(images));
 
     mobrel_test::writeFile(target + "/Image/sheet.png", "changed");
     RunWith(target + "/", "CCrossPlatform:ReleaseApk(text)");

@@ -14,6 +14,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/platform/PackagePath.h"
 #include "engine/scene/Director.h"
+#include "tests/support/DemoPackage.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(ReleaseApkThreads, ProgressEventsRunOnTheMainThread) {
     extraction.join();
     director->getScheduler()->update(0);
 
-    EXPECT_EQ(events, 1); // two entries: 0 %, then 50 %
+    EXPECT_EQ(events, mobrel_test::ReleasePercentEventsOfDemoPackage(MOBREL_DEMO_IMAGES));
     EXPECT_FALSE(offTheMainThread);
     EXPECT_EQ(mobrel_test::readFile(dir.file("Image/sheet.plist")),
               mobrel_test::readFile(std::string(MOBREL_DEMO_IMAGES) + "/sheet.plist"));
