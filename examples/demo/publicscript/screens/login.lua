@@ -1,6 +1,7 @@
 -- The login screen: register, log in or play as a guest. The accounts saved
--- on this device are offered as the device's login dialog offers them; a
--- tap on one logs in with it.
+-- on this device are listed in slot order, as the device's login dialog
+-- lists them; "Log in" logs in with the demo's account, registering it when
+-- the server does not know it yet.
 local ui = require "publicscript.ui"
 local account = require "publicscript.account"
 
