@@ -35,8 +35,8 @@ constexpr int kSettleFrames = 90;
 // ask it whether the package images are there.
 const char kScreensScript[] = R"(
 CCrossPlatform = { IsFileExist = function() return true end, CheckReleaseApk = function() end }
-local flow = { say = function() end, snap = function() end, after = function() end,
-               finish = function() end, go = function() end, current = function() end }
+local flow = { snap = function() end, after = function() end, finish = function() end,
+               go = function() end }
 function show_demo_screen(name)
     require("publicscript.screens." .. name).show(flow)
 end

@@ -9,16 +9,13 @@
 local flow = {}
 
 local kSettleFrames = 12
-local current
 local pendingShot
 local frame = 0
 local waiters = {}
 
 local function say(text) print("[demo] " .. text) end
-flow.say = say
 
 function flow.go(name)
-    current = name
     say("screen " .. name .. " at frame " .. frame)
     require("publicscript.screens." .. name).show(flow)
 end
@@ -72,8 +69,6 @@ function flow.finish(status)
         if host then host.quit(status) end
     end)
 end
-
-function flow.current() return current end
 
 local function tick()
     frame = frame + 1
