@@ -32,9 +32,10 @@ constexpr float kFrameTime = 1.0f / 60;
 constexpr int kSettleFrames = 90;
 
 // The platform facade needs the application's Java side; the screens only
-// ask it whether the package images are there.
+// ask it whether the package images are there: no, so they come from the
+// script root.
 const char kScreensScript[] = R"(
-CCrossPlatform = { IsFileExist = function() return true end, CheckReleaseApk = function() end }
+CCrossPlatform = { IsFileExist = function() return false end, CheckReleaseApk = function() end }
 local flow = { snap = function() end, after = function() end, finish = function() end,
                go = function() end }
 function show_demo_screen(name)

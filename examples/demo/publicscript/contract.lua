@@ -2,9 +2,6 @@
 
 function launch()
     print("[demo] launch: the engine is up and the scripts are loaded")
-    if not eng.SpriteFrameCache.addSpriteFrames("images/sheet.plist") then
-        print("[demo] images/sheet.plist could not be loaded")
-    end
     require("publicscript.flow").start()
 end
 

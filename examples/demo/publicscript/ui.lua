@@ -1,5 +1,7 @@
 -- The demo's building blocks: panels and buttons from one nine-part image,
 -- labels, and the screen every page starts from.
+local images = require "publicscript.packagedimages"
+
 local ui = {}
 
 ui.font = "sans-serif"
@@ -13,12 +15,11 @@ ui.colors = {
     dim = { r = 170, g = 180, b = 205 },
 }
 
-local kPanel = "images/panel.png"
 local kPanelInsets = { x = 10, y = 10, width = 12, height = 12 }
 
 -- A rounded box of any size, tinted.
 function ui.panel(width, height, color)
-    local box = eng.Scale9Sprite:create(kPanel, { x = 0, y = 0, width = 32, height = 32 }, kPanelInsets)
+    local box = eng.Scale9Sprite:create(images.path("panel.png"), { x = 0, y = 0, width = 32, height = 32 }, kPanelInsets)
     box:setPreferredSize({ width = width, height = height })
     box:setColor(color or ui.colors.panel)
     return box

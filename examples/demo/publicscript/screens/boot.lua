@@ -40,7 +40,16 @@ local function finished(ok)
     flow.after(45, function() flow.go("login") end)
 end
 
+-- The sprite sheet the later screens take their ship and coins from.
+local function loadSheet()
+    local sheet = images.path("sheet.plist")
+    if not eng.SpriteFrameCache.addSpriteFrames(sheet) then
+        print("[demo] " .. sheet .. " could not be loaded")
+    end
+end
+
 local function startUpdate(flow)
+    loadSheet()
     local started = update.start(function(ok) finished(ok) end, showProgress)
     if not started then
         showProgress(100, "no update server given: playing the installed version")

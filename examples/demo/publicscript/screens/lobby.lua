@@ -2,15 +2,17 @@
 -- group, a clipped strip of hue-rotated coins for the chosen tab, and a
 -- modal dialog before the game starts.
 local ui = require "publicscript.ui"
+local images = require "publicscript.packagedimages"
 
 local lobby = {}
 
 -- The lobby's own pictures, handed to the lifetime manager: it releases
 -- them once nothing shows them and ten minutes have passed, or when the
 -- last screen purges the assets of that life.
-lobby.assets = { names = { "images/portrait.png", "images/mask.png" }, life = 600 }
+lobby.assets = { names = {}, life = 600 }
 
 local function trackAssets()
+    lobby.assets.names = { images.path("portrait.png"), images.path("mask.png") }
     for _, name in ipairs(lobby.assets.names) do
         sBaseFun:addToResourceManager(name, 0, lobby.assets.life)
     end
@@ -36,8 +38,8 @@ end
 
 local function portrait()
     local frame = ui.panel(150, 150, ui.colors.gold)
-    local masked = MaskSprite:create(eng.Sprite:create("images/mask.png"),
-        eng.Sprite:create("images/portrait.png"), false, { x = 0, y = 0 })
+    local masked = MaskSprite:create(eng.Sprite:create(images.path("mask.png")),
+        eng.Sprite:create(images.path("portrait.png")), false, { x = 0, y = 0 })
     masked:setScale(2.2)
     masked:setPosition(75, 75)
     frame:addChild(masked)

@@ -2,6 +2,7 @@
 -- is a hit, which takes the coin and shakes the screen. The picture is
 -- taken once the shake is over.
 local ui = require "publicscript.ui"
+local images = require "publicscript.packagedimages"
 
 local play = {}
 
@@ -56,7 +57,7 @@ function play.show(flow)
     scoreLabel = ui.label("hits: 0 / " .. #targets, 28, size.width / 2, 160, ui.colors.gold)
     world:addChild(scoreLabel)
     -- The trail stays where the finger went: it drains only when told.
-    blade = Blade:create("images/blade.png", 18, 40)
+    blade = Blade:create(images.path("blade.png"), 18, 40)
     blade:setDrainInterval(0)
     local touches = eng.Layer:create()
     touches:registerScriptTouchHandler(function(kind, x, y) return swipe(flow, kind, x, y) end)
