@@ -19,6 +19,7 @@ local function trackAssets()
 end
 
 local kTabs = { "Heroes 英雄", "Items 物品", "Friends 好友" }
+local kGroup = "lobby-tabs"
 local kCoins = 9
 local kStrip = { width = 520, height = 120 }
 
@@ -50,7 +51,7 @@ local function portrait()
 end
 
 local function tabs(scene, size)
-    local group = CUISystem:getRadioGroup("lobby-tabs")
+    local group = CUISystem:getRadioGroup(kGroup)
     local radios = {}
     for i, text in ipairs(kTabs) do
         local title = eng.LabelTTF:create(text, ui.font, 24)
@@ -83,7 +84,11 @@ local function dialog(scene, size, flow)
     question:setPosition(size.width / 2, size.height / 2 + 60)
     modal:addChild(question, 2)
     local go = eng.MenuItemLabel:create(eng.LabelTTF:create("Go!", ui.font, 34))
-    go:registerScriptTapHandler(function() flow.go("play") end)
+    go:registerScriptTapHandler(function()
+        -- The group holds its radios until it is emptied.
+        CUISystem:releaseRadioGroup(kGroup)
+        flow.go("play")
+    end)
     local later = eng.MenuItemLabel:create(eng.LabelTTF:create("Later", ui.font, 34))
     later:registerScriptTapHandler(function() modal:removeFromParent() end)
     local menu = eng.Menu:create({ go, later })
