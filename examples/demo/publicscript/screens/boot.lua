@@ -23,7 +23,8 @@ local function grow()
     flow.after(1, grow)
 end
 
--- The step's headline: what comes before a colon.
+-- Each step moves the bar's target on; the status shows the step's
+-- headline, what comes before a colon.
 local function showProgress(percent, text)
     status:setString(text:match("^([^:]*)"))
     local idle = bar:getPercentage() >= target
@@ -48,29 +49,30 @@ local function loadSheet()
     end
 end
 
-local function startUpdate(flow)
+local function startUpdate()
     loadSheet()
-    local started = update.start(function(ok) finished(ok) end, showProgress)
+    local started = update.start(finished, showProgress)
     if not started then
         showProgress(100, "no update server given: playing the installed version")
         finished(true)
     end
 end
 
-local function waitForImages(flow, framesLeft)
+local function waitForImages(framesLeft)
     if images.ready() then
         status:setString("package images ready")
-        startUpdate(flow)
+        startUpdate()
     elseif framesLeft == 0 then
         status:setString("no package images: the script root's are used")
-        startUpdate(flow)
+        startUpdate()
     else
-        flow.after(1, function() waitForImages(flow, framesLeft - 1) end)
+        flow.after(1, function() waitForImages(framesLeft - 1) end)
     end
 end
 
 function boot.show(theFlow)
     flow = theFlow
+    target = 0
     local scene, size = ui.screen("mobrel · 演示")
     scene:addChild(ui.label("一个用 Lua 写的小游戏", 28, size.width / 2, size.height - 130, ui.colors.dim))
     local track = ui.panel(620, 44, { r = 20, g = 26, b = 50 })
@@ -86,10 +88,10 @@ function boot.show(theFlow)
     scene:addChild(news)
     if images.check() == "ready" then
         status:setString("package images already extracted")
-        startUpdate(flow)
+        startUpdate()
     else
         status:setString("first start: extracting the package images")
-        waitForImages(flow, kExtractFrames)
+        waitForImages(kExtractFrames)
     end
 end
 

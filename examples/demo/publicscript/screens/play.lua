@@ -15,7 +15,7 @@ local hits = 0
 
 local function near(a, b) return (a.x - b.x) ^ 2 + (a.y - b.y) ^ 2 <= kHitRadius ^ 2 end
 
-local function hit(target, flow)
+local function hit(target)
     target.sprite:runAction(eng.Sequence:create(
         eng.Spawn:create(eng.ScaleTo:create(0.2, 2), eng.FadeOut:create(0.2)),
         eng.CallFunc:create(function() target.sprite:removeFromParent() end)))
@@ -34,7 +34,7 @@ local function swipe(flow, kind, x, y)
     if kind == "ended" then flow.snap("play", 40) end
     blade:push(point)
     for _, target in ipairs(targets) do
-        if not target.hit and near(point, target) then hit(target, flow) end
+        if not target.hit and near(point, target) then hit(target) end
     end
     return true
 end
