@@ -4,10 +4,14 @@
 usage: png_compare.py [--channel-tolerance N] [--max-share S] REFERENCE ACTUAL
                       [REFERENCE ACTUAL ...]
 
-A pixel differs when one of its channels differs by more than N (default 24);
-a pair matches while at most the share S (default 0.003) of its pixels
-differ: font smoothing and rounding may move a few edge pixels, a wrong
-screen moves many. Pictures of other sizes never match. Prints one line per
+A pixel differs when one of its channels differs by more than N (default 24)
+and its colour is not within N of the range that the other picture's pixels
+next to it (one step, diagonals included) span, both ways round: an edge
+that rounding put a fraction of a pixel further (another compiler's
+arithmetic, a sanitized build) shades its pixels between the same colours,
+a wrong screen does not. A pair matches while at most the share S (default 0.003) of its
+pixels differ: font smoothing may still change a few, a wrong screen changes
+many. Pictures of other sizes never match. Prints one line per
 pair and exits 1 when a pair does not match or cannot be read, 2 for a usage
 error. Reads PNGs with png_read.py, which shares no code with the engine.
 """
@@ -24,16 +28,41 @@ def load(path):
         return png_read.decode(file.read())
 
 
+def pixel(rows, channels, x, y):
+    return rows[y][x * channels:x * channels + 3]
+
+
+def close(a, b, tolerance):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+# True when each channel of `colour` lies within the range (widened by the
+# tolerance) that the pixels of `rows` at most one step from (x, y) span: an
+# edge pixel shaded between its neighbours' colours.
+def within_neighbours(rows, channels, width, height, x, y, colour, tolerance):
+    low, high = [255] * 3, [0] * 3
+    for ny in range(max(0, y - 1), min(height, y + 2)):
+        for nx in range(max(0, x - 1), min(width, x + 2)):
+            for k, value in enumerate(pixel(rows, channels, nx, ny)):
+                low[k], high[k] = min(low[k], value), max(high[k], value)
+    return all(low[k] - tolerance <= colour[k] <= high[k] + tolerance for k in range(3))
+
+
 def differing_pixels(reference, actual, tolerance):
-    _, _, channels_a, rows_a = reference
+    width, height, channels_a, rows_a = reference
     _, _, channels_b, rows_b = actual
     count = 0
-    for row_a, row_b in zip(rows_a, rows_b):
-        for x in range(len(row_a) // channels_a):
-            a = row_a[x * channels_a:x * channels_a + 3]
-            b = row_b[x * channels_b:x * channels_b + 3]
-            if any(abs(p - q) > tolerance for p, q in zip(a, b)):
-                count += 1
+    for y in range(height):
+        for x in range(width):
+            a = pixel(rows_a, channels_a, x, y)
+            b = pixel(rows_b, channels_b, x, y)
+            if close(a, b, tolerance):
+                continue
+            # Either side's edge may be the one that moved.
+            if within_neighbours(rows_b, channels_b, width, height, x, y, a, tolerance) and \
+                    within_neighbours(rows_a, channels_a, width, height, x, y, b, tolerance):
+                continue
+            count += 1
     return count
 
 
