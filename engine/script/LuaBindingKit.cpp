@@ -86,16 +86,44 @@ void raiseArgumentError(lua_State* state, const BindingOverload& form, int first
     raiseBindingError(state, "#ferror in function '%s'.", &details);
 }
 
-// The strict form: a count some overload takes, each argument converting.
-int dispatchStrict(lua_State* state, const BindingFunction& function, void* self, int firstArgument,
-                   int argc) {
+// What running the overloads that take argc arguments gave: the results of
+// the first that converted them all, or the first that took argc and did not
+// convert (null when none takes argc) with the position it could not read.
+struct OverloadRun {
+    int results = 0;
+    const BindingOverload* unread = nullptr;
+    int unreadPosition = 0;
+    bool ran = false;
+};
+
+// Overloads of one count are tried in the order given, so one function can
+// take (Sprite, Sprite) or (file, file): a value that does not convert moves
+// on to the next; conversions only read, so a refused overload leaves no trace.
+OverloadRun runFirstConverting(lua_State* state, const BindingFunction& function, void* self,
+                               int firstArgument, int argc) {
+    OverloadRun run;
     for (const BindingOverload& candidate : function.overloads) {
         if (candidate.argumentCount != argc) continue;
         int results = candidate.invoke(state, self, firstArgument);
-        if (results < 0)
-            raiseArgumentError(state, candidate, firstArgument, unreadArgumentPosition(results));
-        return results;
+        if (results >= 0) {
+            run.results = results;
+            run.ran = true;
+            return run;
+        }
+        if (!run.unread) {
+            run.unread = &candidate;
+            run.unreadPosition = unreadArgumentPosition(results);
+        }
     }
+    return run;
+}
+
+// The strict form: a count some overload takes, each argument converting.
+int dispatchStrict(lua_State* state, const BindingFunction& function, void* self, int firstArgument,
+                   int argc) {
+    OverloadRun run = runFirstConverting(state, function, self, firstArgument, argc);
+    if (run.ran) return run.results;
+    if (run.unread) raiseArgumentError(state, *run.unread, firstArgument, run.unreadPosition);
     const BindingOverload& form = function.overloads.back();
     raiseArgumentError(state, form, firstArgument, std::min(argc, form.argumentCount));
     return 0;
@@ -128,15 +156,12 @@ void reportUnreadArgument(lua_State* state, const BindingOverload& form, int fir
 
 int dispatchByCount(lua_State* state, const BindingClass& owner, const BindingFunction& function,
                     void* self, int firstArgument, int argc) {
-    for (const BindingOverload& candidate : function.overloads) {
-        if (candidate.argumentCount != argc) continue;
-        int results = candidate.invoke(state, self, firstArgument);
-        if (results >= 0) return results;
-        if (g_reportUnreadArguments)
-            reportUnreadArgument(state, candidate, firstArgument, unreadArgumentPosition(results));
-        return 0;
-    }
-    logWrongCount(owner, function, argc);
+    OverloadRun run = runFirstConverting(state, function, self, firstArgument, argc);
+    if (run.ran) return run.results;
+    if (!run.unread)
+        logWrongCount(owner, function, argc);
+    else if (g_reportUnreadArguments)
+        reportUnreadArgument(state, *run.unread, firstArgument, run.unreadPosition);
     return 0;
 }
 

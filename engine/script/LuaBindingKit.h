@@ -23,8 +23,9 @@
 //   new               no arguments; creates and pushes an object
 //   module function   a plain function of a module table, no slot-1 check
 // The arguments after slot 1 are matched against the overloads by count, in
-// the order given; the first overload with that count converts them and
-// runs. A value that does not convert gives no call, no error and no result.
+// the order given; the first overload with that count that converts them
+// runs. A value that no overload of that count converts gives no call, no
+// error and no result.
 // A count no overload takes writes one engine log line, e.g. for an object
 // function "%s has wrong number of arguments: %d, was expecting %d \n".
 // <binding> is the prefix, the class and the function: lua_mobrel_CMsg_WriteInt.

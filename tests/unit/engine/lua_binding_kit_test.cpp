@@ -30,6 +30,9 @@ public:
     void add(int amount) { m_total += amount; }
     void addTwice(int first, int second) { m_total += first + second; }
     int total() const { return m_total; }
+    // Two overloads of one count: another counter's total, or a text's length.
+    void grow(Counter* other) { m_total += other->total(); }
+    void growByText(const std::string& text) { m_total += static_cast<int>(text.size()); }
     std::string describe(const std::string& prefix, bool loud) const {
         return prefix + std::to_string(m_total) + (loud ? "!" : "");
     }
@@ -98,6 +101,8 @@ const BindingClass& counterClass() {
             .function<&createLoud>("createLoud", "a loud counter")
             .function<&Counter::add, &Counter::addTwice>("add", "add")
             .function<&Counter::total>("total", "the total")
+            .function<&Counter::grow, &Counter::growByText>(
+                "grow", "by a counter's total or a text's length")
             .function<&Counter::describe>("describe", "text")
             .function<&Counter::self>("self", "itself")
             .function<&Counter::none>("none", "nil")
@@ -305,6 +310,14 @@ TEST_F(LuaBindingKitTest, UnconvertibleArgumentsCallNothing) {
     EXPECT_EQ(run("local c = Counter:new() c:add('many') c:add({}) c:add(nil) return c:total()"),
               "0");
     EXPECT_EQ(run("return Counter:new():describe({}, true)"), "nil");
+}
+
+// Overloads of one count are tried in order: the first that converts runs,
+// and a value none converts still calls nothing.
+TEST_F(LuaBindingKitTest, OverloadsOfOneCountTakeTheFirstThatConverts) {
+    EXPECT_EQ(run("local c = Counter:new() local d = Counter:new() d:add(5) c:grow(d) "
+                  "c:grow('abc') c:grow({}) return c:total()"),
+              "8");
 }
 
 // A strict class raises the binding error naming the first wrong slot, with
