@@ -1,7 +1,8 @@
 // The effects' hot paths. A frame of 200 hue-rotated sprites against one of
 // 200 plain sprites of the same texture, through the director's whole frame:
-// each hue sprite has its own program state (its matrix), so they cannot
-// batch: 200 draw calls against 1, and the ratio shows what that costs. A blade fed 1,000 points
+// each hue sprite shows a hue of its own (a program state of its own), so
+// they cannot batch: 200 draw calls against 1, and the ratio shows what that
+// costs. A blade fed 1,000 points
 // (one strip rebuild per push, as a finger's trail is) against the same points put at the front of
 // a bare vector, which is all the path itself needs. Frame times are the CPU time of the frame's
 // thread.
