@@ -243,3 +243,27 @@ mobrel_add_lua_test(demo_saved_login ROOT ${PROJECT_SOURCE_DIR}/examples/demo GA
   ABSENT "demo-password-1" "${demo_password_digest}" "registering" "account saved" "cannot be used")
 set_tests_properties(lua.demo_save_account PROPERTIES FIXTURES_SETUP demo_saved_account)
 set_tests_properties(lua.demo_saved_login PROPERTIES FIXTURES_REQUIRED demo_saved_account)
+# The same device with its saved password cut: the tap sends nothing and the
+# player is told; the other ways in stay.
+set(demo_tampered ${CMAKE_CURRENT_BINARY_DIR}/work/demo_saved_tampered_device)
+add_test(NAME lua.demo_saved_password_cut
+  COMMAND ${CMAKE_COMMAND} -DFROM=${demo_saved}/writable -DTO=${demo_tampered}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/TamperSavedPassword.cmake)
+set_tests_properties(lua.demo_saved_password_cut PROPERTIES LABELS "lua"
+  FIXTURES_REQUIRED demo_saved_account FIXTURES_SETUP demo_saved_password_cut)
+mobrel_add_lua_test(demo_saved_login_refused ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER
+  ARGS --writable ${demo_tampered} --strict --frames 200 --package ${MOBREL_DEMO_PACKAGE}
+       --input ${CASES}/demo_login/saved.txt
+  SERVER_ARGS --settings ${PROJECT_SOURCE_DIR}/examples/demo/gamesettings.json
+              --data ${demo_saved}/accounts
+  EXPECT "[demo] screen login"
+         "[qvr]LoginSavedAccount: the password saved for position 0 cannot be read"
+         "[demo] account: the saved account at position 0 cannot be used"
+         "exit status 0, 0 script errors"
+  ABSENT "demo-password-1" "${demo_password_digest}" "start loading" "logged in to the account"
+         "screen servers")
+set_tests_properties(lua.demo_saved_login_refused PROPERTIES
+  FIXTURES_REQUIRED demo_saved_password_cut)
+# They share the saved device and its account data.
+set_tests_properties(lua.demo_saved_login lua.demo_saved_password_cut lua.demo_saved_login_refused
+  PROPERTIES RESOURCE_LOCK demo_saved_device)

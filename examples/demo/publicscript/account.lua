@@ -170,7 +170,7 @@ local function loginSaved(position)
     local accounts = CHttpLoginAndRegist:GetLARObj()
     if not accounts:LoginSavedAccount(position, false) then
         say("the saved account at position " .. position .. " cannot be used")
-        stop(false, "this device cannot read that saved account")
+        stop(false, "that saved account cannot be read")
         return
     end
     user = accounts:GetUserName()
