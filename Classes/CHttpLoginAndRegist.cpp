@@ -10,6 +10,8 @@
 #include "Classes/CCrossPlatform.h"
 #include "Classes/CallLuaFun.h"
 #include "Classes/GameSettings.h"
+#include "Classes/PasswordProtection.h"
+#include "Classes/SavedAccounts.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/network/HttpClient.h"
@@ -274,6 +276,29 @@ void CHttpLoginAndRegist::LoginGuestMD5(const char* user, const char* passwordDi
                                         bool startGame) {
     ProAction(kActionGuest, user, passwordDigest, true);
     m_start_game_btn_click = startGame;
+}
+
+bool CHttpLoginAndRegist::LoginSavedAccount(int64_t position, bool startGame) {
+    // Checked before narrowing: a huge number must not wrap onto a real slot.
+    const bool inRange = position >= 0 && position < static_cast<int64_t>(kSavedAccountSlots);
+    const std::string user = inRange ? GetUsernameByID(static_cast<unsigned>(position)) : "";
+    if (user.empty()) {
+        eng::log("[qvr]LoginSavedAccount: no saved account at position %lld",
+                 static_cast<long long>(position));
+        return false;
+    }
+    std::string password = GetPasswordByID(static_cast<unsigned>(position));
+    WipeOnExit wipePassword(password);
+    // An empty password is also what a value that does not read gives back.
+    if (password.empty()) {
+        eng::log("[qvr]LoginSavedAccount: the password saved for position %lld cannot be read",
+                 static_cast<long long>(position));
+        return false;
+    }
+    // The digest Login would send, made here so that no unwiped copy of the
+    // plain password is left behind.
+    LoginMD5(user.c_str(), Md5Hex(password).c_str(), startGame);
+    return true;
 }
 
 void CHttpLoginAndRegist::ProAction(ActionType action, const char* userText,

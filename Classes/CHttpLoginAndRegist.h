@@ -42,6 +42,13 @@ public:
     void Login(const char* user, const char* password, bool startGame);
     void LoginMD5(const char* user, const char* passwordDigest, bool startGame);
     void LoginGuestMD5(const char* user, const char* passwordDigest, bool startGame);
+    // Login with the account at position in the device's saved list
+    // (SavedAccounts.h): its password is read and digested here, so it never
+    // reaches the scripts, and the plain copy is wiped. False, after one log
+    // line (without the password) and with nothing sent, for a position past
+    // the list or a saved password that cannot be read; true once the login
+    // has started, whose outcome the scripts hear as for Login.
+    bool LoginSavedAccount(int64_t position, bool startGame);
     void ProAction(ActionType action, const char* user, const char* password,
                    bool passwordIsDigest);
     void GetAvailableUserName();

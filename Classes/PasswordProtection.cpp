@@ -16,24 +16,6 @@ constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
 const size_t kMarkerLength = strlen(kPasswordMarker);
 
-// Wipes a string's bytes when it goes out of scope: it holds a key or a
-// password that must not linger in freed memory.
-class WipeOnExit {
-public:
-    explicit WipeOnExit(std::string& text) : m_text(text) {}
-    ~WipeOnExit() { Wipe(m_text); }
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-
-    static void Wipe(std::string& text) {
-        if (!text.empty()) OPENSSL_cleanse(&text[0], text.size());
-        text.clear();
-    }
-
-private:
-    std::string& m_text;
-};
-
 class CipherContext {
 public:
     CipherContext() : m_context(EVP_CIPHER_CTX_new()) {}
@@ -121,6 +103,11 @@ bool Open(const CPasswordKey& key, const std::string& sealed, std::string& plain
 }
 
 } // namespace
+
+void WipeOnExit::Wipe(std::string& text) {
+    if (!text.empty()) OPENSSL_cleanse(&text[0], text.size());
+    text.clear();
+}
 
 CPasswordKey CPasswordKey::FromDevice() {
     std::string text = JH_GetSavedAccountKey();

@@ -13,6 +13,21 @@
 // longer read). Neither the key nor a password is ever logged.
 constexpr const char* kPasswordMarker = "mpw1:";
 
+// Wipes a string's bytes when it goes out of scope: it holds a key or a
+// password that must not linger in freed memory.
+class WipeOnExit {
+public:
+    explicit WipeOnExit(std::string& text) : m_text(text) {}
+    ~WipeOnExit() { Wipe(m_text); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+    static void Wipe(std::string& text);
+
+private:
+    std::string& m_text;
+};
+
 // A saved-account key: 32 bytes, wiped from memory when it goes out of scope.
 // The key is asked of the Java side each time one is made (no copy is kept),
 // so the key in use is always the one the Java side holds now: after its key

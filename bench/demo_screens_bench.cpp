@@ -3,8 +3,9 @@
 // tour runs at, 480 x 320 pixels for the 960 x 640 design. Beside the CPU
 // time of a frame it prints the frame's draw calls: the renderer's batches
 // plus its custom commands, each of which draws (or sets the clip) on its
-// own; the screens stay batched while that sum stays small next to the
-// sprites they show. The screens run without the platform and the servers:
+// own. The screens are batched: that sum stays within kDrawCallBound
+// whatever number of sprites a screen shows (a screen over it is reported
+// as an error). The screens run without the platform and the servers:
 // the scripts take the paths they take when no server is given.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -30,6 +31,9 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60;
 // Frames a screen runs before it is measured, so that its actions are over.
 constexpr int kSettleFrames = 90;
+// Draw calls a screen may take: a few per clipped area and per kind of
+// picture (sprite sheet, label page, hue, mask), not one per sprite.
+constexpr size_t kDrawCallBound = 12;
 
 // The platform facade needs the application's Java side; the screens only
 // ask it whether the package images are there: no, so they come from the
@@ -95,8 +99,14 @@ void BM_DemoScreen(benchmark::State& state, const char* screen) {
         Frame();
     eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    state.counters["draw_calls"] =
-        static_cast<double>(renderer->getDrawCalls() + renderer->getCustomCommands());
+    size_t drawCalls = renderer->getDrawCalls() + renderer->getCustomCommands();
+    if (drawCalls > kDrawCallBound) {
+        std::string error = std::to_string(drawCalls) + " draw calls, over the bound of " +
+                            std::to_string(kDrawCallBound);
+        state.SkipWithError(error.c_str());
+    }
+    state.counters["draw_calls"] = static_cast<double>(drawCalls);
+    state.counters["bound"] = static_cast<double>(kDrawCallBound);
     state.counters["batches"] = static_cast<double>(renderer->getDrawCalls());
     state.counters["custom"] = static_cast<double>(renderer->getCustomCommands());
     state.counters["sprites"] = scene ? VisibleSprites(scene) : 0;

@@ -1568,6 +1568,11 @@ function CHttpLoginAndRegist:LoginMD5(arg1, arg2, arg3) end
 ---@param arg2 string
 ---@param arg3 boolean
 function CHttpLoginAndRegist:LoginGuestMD5(arg1, arg2, arg3) end
+--- Login with the account at position (from 0) in the device's saved list, its password read natively; false, with nothing sent, when the position holds no account or its password cannot be read
+---@param arg1 integer
+---@param arg2 boolean
+---@return boolean
+function CHttpLoginAndRegist:LoginSavedAccount(arg1, arg2) end
 --- ask for a free user name; the registration dialog opens with it
 function CHttpLoginAndRegist:GetAvailableUserName() end
 --- signed login to the named game server

@@ -1,9 +1,11 @@
 #include "Classes/guiEX/SpriteWithHue.h"
 
+#include "Classes/guiEX/HueProgramStates.h"
+
 #include <GLES2/gl2.h>
 
-#include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -63,7 +65,9 @@ const char* const SpriteWithHue::kHueProgramName = "mobrel.SpriteWithHue";
 SpriteWithHue::SpriteWithHue() = default;
 
 SpriteWithHue::~SpriteWithHue() {
-    if (m_hueState) m_hueState->release();
+    eng::GLProgramState* state = m_hueState;
+    setGLProgramState(nullptr);
+    HueProgramStates::dropIfUnused(state);
 }
 
 SpriteWithHue* SpriteWithHue::create(const std::string& file) {
@@ -116,8 +120,7 @@ void SpriteWithHue::setupDefaultSettings() { m_hue = 0; }
 void SpriteWithHue::initShader() {
     eng::GLProgram* program = hueProgram();
     if (!program) return;
-    if (!m_hueState) m_hueState = eng::GLProgramState::create(program);
-    setGLProgramState(m_hueState);
+    m_hueProgram = program;
     updateColor();
 }
 
@@ -135,19 +138,32 @@ void SpriteWithHue::updateColor() {
 void SpriteWithHue::updateColorMatrix() {
     hueMatrix(m_hueMatrix, m_hue);
     premultiplyAlpha(m_hueMatrix, getAlpha());
-    // The sprite's colour changes during the base's initialisation, before
-    // its own state exists.
-    if (!m_hueState) return;
-    std::array<float, 9> values;
-    for (int i = 0; i < 9; ++i)
-        values[i] = m_hueMatrix[i / 3][i % 3];
-    m_hueState->setUniformCallback("u_hue", [values](eng::GLProgram* program, GLint location) {
-        hueUniformCallback(program, location, values.data());
-    });
+    showHueState();
 }
 
-void SpriteWithHue::updateAlpha() {
-    if (m_hueState) m_hueState->setUniformFloat("u_alpha", getAlpha());
+void SpriteWithHue::updateAlpha() { showHueState(); }
+
+void SpriteWithHue::showHueState() {
+    // The sprite's colour changes during the base's initialisation, before
+    // it has the hue program.
+    if (!m_hueProgram) return;
+    HueProgramStates::Values values;
+    for (int i = 0; i < 9; ++i)
+        values[i] = m_hueMatrix[i / 3][i % 3];
+    float alpha = getAlpha();
+    eng::GLProgramState* state =
+        HueProgramStates::stateFor(m_hueProgram, values, alpha, [this, &values, alpha] {
+            eng::GLProgramState* made = eng::GLProgramState::create(m_hueProgram);
+            made->setUniformCallback("u_hue", [values](eng::GLProgram* program, GLint location) {
+                hueUniformCallback(program, location, values.data());
+            });
+            made->setUniformFloat("u_alpha", alpha);
+            return made;
+        });
+    // Set every time: initialising the sprite again puts the plain program back.
+    setGLProgramState(state);
+    if (state == m_hueState) return;
+    HueProgramStates::dropIfUnused(std::exchange(m_hueState, state));
 }
 
 float SpriteWithHue::getAlpha() const { return getDisplayedOpacity() / 255.0f; }

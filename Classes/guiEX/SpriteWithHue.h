@@ -18,10 +18,10 @@ class Texture2D;
 // opacity too). The vertex colour is not used: tinting the node changes
 // nothing, only opacity does.
 //
-// Each sprite draws with a program state of its own (its matrix), so hue
-// sprites do not batch with each other. The hue survives texture and frame
-// changes; a lost GL context brings the program back through the program
-// cache.
+// Hue sprites showing the same matrix at the same opacity share one program
+// state (HueProgramStates), so they batch with each other; each other hue
+// is a draw of its own. The hue survives texture and frame changes; a lost
+// GL context brings the program back through the program cache.
 class SpriteWithHue : public eng::Sprite {
 public:
     // Each autoreleased, or null: a file that does not load, a null texture
@@ -69,6 +69,8 @@ private:
     // The hue matrix at the current opacity into the "u_hue" uniform.
     void updateColorMatrix();
     void updateAlpha();
+    // Draws with the shared state of the current matrix and opacity.
+    void showHueState();
     // The displayed opacity as a factor from 0 to 1.
     float getAlpha() const;
     // Uploads `mat` (copied, so no draw depends on the sprite being alive) as
@@ -77,6 +79,8 @@ private:
 
     float m_hue = 0;
     Matrix m_hueMatrix = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    // The sprite's own state of the hue program; null before initShader.
+    // The hue program, null before initShader; the shared state of the
+    // current matrix and opacity, null until the first is shown.
+    eng::GLProgram* m_hueProgram = nullptr;
     eng::GLProgramState* m_hueState = nullptr;
 };

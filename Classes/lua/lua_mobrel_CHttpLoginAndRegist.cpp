@@ -41,6 +41,11 @@ const eng::BindingClass& CHttpLoginAndRegistBinding() {
             .function<&C::LoginMD5>("LoginMD5", "Login with a password digest sent as given")
             .function<&C::LoginGuestMD5>("LoginGuestMD5",
                                          "guest login with a password digest sent as given")
+            .function<&C::LoginSavedAccount>(
+                "LoginSavedAccount",
+                "Login with the account at position (from 0) in the device's saved list, its "
+                "password read natively; false, with nothing sent, when the position holds no "
+                "account or its password cannot be read")
             .function<&C::GetAvailableUserName>(
                 "GetAvailableUserName",
                 "ask for a free user name; the registration dialog opens with it")

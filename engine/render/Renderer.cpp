@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgramState.h"
@@ -14,6 +15,10 @@ namespace {
 
 // Four vertices per quad and GLushort indices: 16384 quads end at index 65535.
 constexpr size_t kMaxQuadsPerDraw = 16384;
+// Runs a command looks back over for one of its material: enough for the
+// few materials a screen interleaves, while a frame of many materials pays a
+// bounded price per command.
+constexpr size_t kRunsLookedBack = 16;
 // A driver may keep reporting an error (a lost context); stop reading there.
 constexpr int kMaxErrorsRead = 16;
 
@@ -77,6 +82,7 @@ Renderer::~Renderer() {
         gl::bindElementBuffer(0);
         glDeleteBuffers(1, &m_indexBuffer);
     }
+    if (m_whiteTexture != 0) gl::deleteTexture(m_whiteTexture);
 }
 
 void Renderer::addCommand(RenderCommand* command) {
@@ -115,8 +121,7 @@ void Renderer::clear() {
         m_queues[queue].clear();
     m_queuesInUse = 1;
     m_groupStack.resize(1);
-    m_batchQuads = 0;
-    m_runs.clear();
+    clearBatch();
 }
 
 void Renderer::renderQueue(int queueId) {
@@ -146,48 +151,122 @@ void Renderer::renderQueue(int queueId) {
     }
 }
 
+Renderer::Bounds Renderer::Bounds::none() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return {inf, inf, -inf, -inf};
+}
+
+void Renderer::Bounds::add(const TexturedQuad& quad) {
+    for (const TexturedVertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+        if (corner->z != 0) {
+            constexpr float inf = std::numeric_limits<float>::infinity();
+            *this = {-inf, -inf, inf, inf};
+            return;
+        }
+        minX = std::min(minX, corner->x);
+        minY = std::min(minY, corner->y);
+        maxX = std::max(maxX, corner->x);
+        maxY = std::max(maxY, corner->y);
+    }
+}
+
+void Renderer::Bounds::add(const Bounds& other) {
+    minX = std::min(minX, other.minX);
+    minY = std::min(minY, other.minY);
+    maxX = std::max(maxX, other.maxX);
+    maxY = std::max(maxY, other.maxY);
+}
+
+bool Renderer::Bounds::overlaps(const Bounds& other) const {
+    return minX < other.maxX && other.minX < maxX && minY < other.maxY && other.minY < maxY;
+}
+
 void Renderer::batch(const QuadCommand& command) {
     size_t count = command.getQuadCount();
     GLProgramState* programState = command.getProgramState();
     // Without a program there is nothing to draw the quads with.
     if (count == 0 || !programState || !command.getQuads()) return;
-    GLuint texture = command.getTextureId();
-    BlendFunc blend = command.getBlendFunc();
-    if (m_runs.empty() || texture != m_runs.back().texture ||
-        programState != m_runs.back().programState || blend != m_runs.back().blend)
-        m_runs.push_back({texture, programState, blend, m_batchQuads, 0});
-    m_runs.back().quadCount += count;
 
-    size_t needed = m_batchQuads + count;
-    if (needed > m_batch.size()) m_batch.resize(std::max(needed, m_batch.size() * 2));
+    size_t first = m_batchQuads;
+    if (first + count > m_batch.size()) m_batch.resize(std::max(first + count, m_batch.size() * 2));
     const float* modelView = command.getModelView().m;
     const TexturedQuad* in = command.getQuads();
-    TexturedQuad* out = m_batch.data() + m_batchQuads;
+    TexturedQuad* out = m_batch.data() + first;
+    Bounds bounds = Bounds::none();
     for (size_t quad = 0; quad < count; ++quad) {
         toWorld(in[quad].tl, modelView, out[quad].tl);
         toWorld(in[quad].bl, modelView, out[quad].bl);
         toWorld(in[quad].tr, modelView, out[quad].tr);
         toWorld(in[quad].br, modelView, out[quad].br);
+        bounds.add(out[quad]);
     }
-    m_batchQuads = needed;
+    m_batchQuads = first + count;
+
+    size_t run = runFor(command.getTextureId(), programState, command.getBlendFunc(), bounds);
+    m_runs[run].quadCount += count;
+    m_runs[run].bounds.add(bounds);
+    m_reordered = m_reordered || run + 1 != m_runs.size();
+    m_pieces.push_back({run, first, count});
+}
+
+size_t Renderer::runFor(GLuint texture, GLProgramState* programState, BlendFunc blend,
+                        const Bounds& bounds) {
+    size_t lookedBack = std::min(kRunsLookedBack, m_runs.size());
+    for (size_t back = 0; back < lookedBack; ++back) {
+        size_t index = m_runs.size() - 1 - back;
+        const Run& run = m_runs[index];
+        if (run.texture == texture && run.programState == programState && run.blend == blend)
+            return index;
+        // Drawn before this run, the quads would end up beneath it.
+        if (run.bounds.overlaps(bounds)) break;
+    }
+    m_runs.push_back({texture, programState, blend, 0, Bounds::none(), 0});
+    return m_runs.size() - 1;
+}
+
+const TexturedQuad* Renderer::arrangeByRun() {
+    size_t next = 0;
+    for (Run& run : m_runs) {
+        run.firstQuad = next;
+        next += run.quadCount;
+    }
+    // Every piece joined the newest run: arrival order is run order.
+    if (!m_reordered) return m_batch.data();
+    if (m_arranged.size() < m_batchQuads) m_arranged.resize(m_batchQuads);
+    m_runCursors.resize(m_runs.size());
+    for (size_t run = 0; run < m_runs.size(); ++run)
+        m_runCursors[run] = m_runs[run].firstQuad;
+    for (const Piece& piece : m_pieces) {
+        std::copy_n(m_batch.begin() + static_cast<std::ptrdiff_t>(piece.firstQuad), piece.quadCount,
+                    m_arranged.begin() + static_cast<std::ptrdiff_t>(m_runCursors[piece.run]));
+        m_runCursors[piece.run] += piece.quadCount;
+    }
+    return m_arranged.data();
 }
 
 void Renderer::flush() {
     if (m_batchQuads == 0) return;
+    const TexturedQuad* quads = arrangeByRun();
     ensureBuffers(m_batchQuads);
     gl::bindArrayBuffer(m_vertexBuffer);
     // A new store every flush: the driver need not wait for the draws still
     // reading the previous one. One upload serves every run.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batchQuads * sizeof(TexturedQuad)),
-                 m_batch.data(), GL_DYNAMIC_DRAW);
+                 quads, GL_DYNAMIC_DRAW);
     // Custom commands since the last flush may have pointed the attributes
     // elsewhere.
     m_attribWindow = kNoWindow;
     for (const Run& run : m_runs)
         drawRun(run);
     m_drawnQuads += m_batchQuads;
+    clearBatch();
+}
+
+void Renderer::clearBatch() {
     m_batchQuads = 0;
     m_runs.clear();
+    m_pieces.clear();
+    m_reordered = false;
 }
 
 void Renderer::drawRun(const Run& run) {
@@ -243,12 +322,26 @@ void Renderer::ensureBuffers(size_t quadCount) {
                  GL_STATIC_DRAW);
 }
 
+GLuint Renderer::getWhiteTexture() {
+    if (m_whiteTexture != 0) return m_whiteTexture;
+    const GLubyte white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_whiteTexture);
+    gl::bindTexture2D(m_whiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return m_whiteTexture;
+}
+
 void Renderer::recreateGLResources() {
     // The ids died with the old context; GL may already have handed the same
     // numbers to new objects, so they are forgotten, not deleted.
     m_vertexBuffer = 0;
     m_indexBuffer = 0;
     m_bufferQuads = 0;
+    m_whiteTexture = 0;
 }
 
 } // namespace eng

@@ -15,7 +15,9 @@ class RenderCommand;
 
 // The frame's command queue. Nodes add commands while the scene is visited;
 // render() sorts each queue by global z (stable), draws batched quads,
-// runs custom commands and groups in order, and empties the queues.
+// runs custom commands and groups in order, and empties the queues. Quads
+// between two custom commands or groups are batched by material; a quad
+// may be drawn before quads queued ahead of it when they do not overlap.
 // Main thread, with the GL context current.
 class Renderer {
 public:
@@ -49,26 +51,63 @@ public:
     size_t getDrawCalls() const { return m_lastDrawCalls; }
     size_t getDrawnQuads() const { return m_lastDrawnQuads; }
     // Custom commands run by the last render(). Each draws (or sets GL state)
-    // on its own, outside the batches getDrawCalls counts: a colour layer is
-    // one draw of its own.
+    // on its own, outside the batches getDrawCalls counts: a clipping node's
+    // stencil pass, a blade's strip.
     size_t getCustomCommands() const { return m_lastCustomCommands; }
 
-    // After the GL context was lost: buffers are made again on the next draw.
+    // A 1x1 opaque white texture, made on first use in the current context:
+    // quads of a plain colour (vertex colours times white) batch with
+    // textured ones.
+    GLuint getWhiteTexture();
+
+    // After the GL context was lost: buffers and the white texture are made
+    // again on the next draw.
     void recreateGLResources();
 
 private:
+    // An axis-aligned box in world space around some quads. A quad off the
+    // z = 0 plane covers everything: under a projection of depth it may land
+    // anywhere on screen.
+    struct Bounds {
+        float minX, minY, maxX, maxY;
+        static Bounds none();
+        void add(const TexturedQuad& quad);
+        void add(const Bounds& other);
+        // Shared interior only: boxes that touch along an edge share no
+        // pixel, the rasteriser gives a pixel on that edge to one quad.
+        bool overlaps(const Bounds& other) const;
+    };
+
     // Quads that share one texture, program state and blend function: one
-    // draw (split at the last GLushort index).
+    // draw (split at the last GLushort index). A run gathers quads that came
+    // later as long as nothing drawn after it covers them, so interleaved
+    // materials that do not overlap (labels on panels in a list) still make
+    // few draws, with the same pixels as drawing them in order.
     struct Run {
         GLuint texture;
         GLProgramState* programState;
         BlendFunc blend;
+        size_t quadCount;
+        Bounds bounds;
+        // Where the run starts in the uploaded quads; set by the flush.
+        size_t firstQuad;
+    };
+    // One command's quads in m_batch and the run they joined.
+    struct Piece {
+        size_t run;
         size_t firstQuad;
         size_t quadCount;
     };
 
     void renderQueue(int queueId);
     void batch(const QuadCommand& command);
+    // The run the quads join: the newest one of their material that no
+    // later run overlaps, or a new one.
+    size_t runFor(GLuint texture, GLProgramState* programState, BlendFunc blend,
+                  const Bounds& bounds);
+    // The quads of this flush in run order, each run contiguous.
+    const TexturedQuad* arrangeByRun();
+    void clearBatch();
     void ensureBuffers(size_t quadCount);
     void drawRun(const Run& run);
 
@@ -79,18 +118,25 @@ private:
     std::vector<int> m_groupStack;
     Mat4 m_projection;
 
-    // The quads collected since the last flush, in world space: the first
-    // m_batchQuads of m_batch (which only grows, so no frame pays for
-    // initialising it), uploaded at once and drawn run by run.
+    // The quads collected since the last flush, in world space and in the
+    // order they came: the first m_batchQuads of m_batch (which only grows,
+    // so no frame pays for initialising it), uploaded at once and drawn run
+    // by run. When a piece joined an earlier run, the quads are copied into
+    // m_arranged in run order first.
     std::vector<TexturedQuad> m_batch;
     size_t m_batchQuads = 0;
     std::vector<Run> m_runs;
+    std::vector<Piece> m_pieces;
+    bool m_reordered = false;
+    std::vector<TexturedQuad> m_arranged;
+    std::vector<size_t> m_runCursors;
     // The window of 16384 quads the vertex attributes point at in this flush.
     static constexpr size_t kNoWindow = ~size_t(0);
     size_t m_attribWindow = kNoWindow;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
     size_t m_bufferQuads = 0;
+    GLuint m_whiteTexture = 0;
 
     size_t m_drawCalls = 0;
     size_t m_drawnQuads = 0;

@@ -1,10 +1,7 @@
 #include "engine/scene/LayerColor.h"
 
-#include <GLES2/gl2.h>
-
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
-#include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -56,17 +53,18 @@ void LayerColor::changeWidthAndHeight(float width, float height) {
 }
 
 void LayerColor::setContentSize(Size size) {
-    m_corners[0] = {0, 0};
-    m_corners[1] = {size.width, 0};
-    m_corners[2] = {0, size.height};
-    m_corners[3] = {size.width, size.height};
+    // The texture is one texel: any coordinates sample it.
+    m_quad.tl.x = m_quad.bl.x = 0;
+    m_quad.tr.x = m_quad.br.x = size.width;
+    m_quad.bl.y = m_quad.br.y = 0;
+    m_quad.tl.y = m_quad.tr.y = size.height;
     Layer::setContentSize(size);
 }
 
 void LayerColor::updateColor() {
     Color4B color = getDrawColor();
-    for (Color4B& corner : m_cornerColors)
-        corner = color;
+    for (TexturedVertex* corner : {&m_quad.tl, &m_quad.bl, &m_quad.tr, &m_quad.br})
+        corner->color = color;
 }
 
 BlendFunc LayerColor::blendForDrawing() const {
@@ -76,23 +74,12 @@ BlendFunc LayerColor::blendForDrawing() const {
 }
 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
-    m_drawTransform = transform;
-    m_command.init(getGlobalZOrder(), [this, renderer] { drawRectangle(renderer); });
-    renderer->addCommand(&m_command);
-}
-
-void LayerColor::drawRectangle(Renderer* renderer) {
-    GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::kPositionColor);
+    GLProgramState* state =
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::kPositionTextureColorNoMVP);
     if (!state) return;
-    state->apply(renderer->getProjection(), m_drawTransform);
-    BlendFunc blend = blendForDrawing();
-    gl::blendFunc(blend.src, blend.dst);
-    // Client-side arrays: no buffer may be bound while they are read.
-    gl::bindArrayBuffer(0);
-    gl::enableVertexAttribs(gl::kAttribFlagPosition | gl::kAttribFlagColor);
-    glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, m_corners);
-    glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, m_cornerColors);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    m_command.init(getGlobalZOrder(), renderer->getWhiteTexture(), state, blendForDrawing(),
+                   &m_quad, 1, transform);
+    renderer->addCommand(&m_command);
 }
 
 } // namespace eng

@@ -8,7 +8,8 @@ namespace eng {
 
 // A layer filled with one colour: a rectangle of its content size in its
 // colour and opacity (both cascading from a coloured parent as for every
-// ColorNode), drawn with the position-colour program in a custom command.
+// ColorNode), drawn as a quad over the renderer's white texel, so that it
+// batches with other quads like a sprite does.
 //
 // Colours are drawn premultiplied (opacity modifies RGB) with the blend
 // function ONE, ONE_MINUS_SRC_ALPHA, like the engine's textures, so that the
@@ -41,18 +42,11 @@ protected:
     void updateColor() override;
 
 private:
-    // Runs in the render pass: the projection is read there, because a
-    // render target changes it around its own commands.
-    void drawRectangle(Renderer* renderer);
     BlendFunc blendForDrawing() const;
 
-    // Corners in the order of a triangle strip: bottom left, bottom right,
-    // top left, top right.
-    Vec2 m_corners[4];
-    Color4B m_cornerColors[4];
+    TexturedQuad m_quad;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
-    Mat4 m_drawTransform;
-    CustomCommand m_command;
+    QuadCommand m_command;
 };
 
 } // namespace eng

@@ -216,3 +216,30 @@ mobrel_add_lua_test(demo_register ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_
          "[demo] account: registered and logged in" "[demo] screen servers"
          "exit status 0, 0 script errors"
   ABSENT "logging in as")
+# An account saved on this device logs in from the login screen's button for
+# it: a first run logs in and enters a server, which saves the account with
+# its password protected; a second run on the same writable directory and
+# account data taps the saved account. Neither the password nor its digest
+# shows in either run.
+string(MD5 demo_password_digest "demo-password-1")
+set(demo_saved ${CMAKE_CURRENT_BINARY_DIR}/work/demo_save_account)
+mobrel_add_lua_test(demo_save_account ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER
+  ARGS --strict --frames 360 --package ${MOBREL_DEMO_PACKAGE} --input ${CASES}/demo_login/save.txt
+  SERVER_ARGS --settings ${PROJECT_SOURCE_DIR}/examples/demo/gamesettings.json
+              --data ${demo_saved}/accounts
+  EXPECT "[demo] screen login" "[demo] account: logging in as 'demo-player'"
+         "[demo] screen servers" "[demo] account: account saved in slot 0 (password protected)"
+         "[demo] screen lobby" "exit status 0, 0 script errors"
+  ABSENT "demo-password-1" "${demo_password_digest}")
+mobrel_add_lua_test(demo_saved_login ROOT ${PROJECT_SOURCE_DIR}/examples/demo GAME_SERVER
+  ARGS --writable ${demo_saved}/writable --strict --frames 260 --package ${MOBREL_DEMO_PACKAGE}
+       --input ${CASES}/demo_login/saved.txt
+  SERVER_ARGS --settings ${PROJECT_SOURCE_DIR}/examples/demo/gamesettings.json
+              --data ${demo_saved}/accounts
+  EXPECT "[demo] screen login" "[demo] account: logging in as 'demo-player', saved on this device"
+         "[demo] account: the account server knows the player as uid"
+         "[demo] account: logged in to the account server" "[demo] screen servers"
+         "exit status 0, 0 script errors"
+  ABSENT "demo-password-1" "${demo_password_digest}" "registering" "account saved" "cannot be used")
+set_tests_properties(lua.demo_save_account PROPERTIES FIXTURES_SETUP demo_saved_account)
+set_tests_properties(lua.demo_saved_login PROPERTIES FIXTURES_REQUIRED demo_saved_account)

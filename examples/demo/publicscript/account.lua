@@ -1,9 +1,10 @@
 -- The accounts, against the account server the host points at
 -- (MOBREL_ACCOUNT_URL, set by mobrel-devserver): the login screen registers,
--- logs in (registering a name the server does not know yet) or plays as a
--- guest; the server list then logs in to the chosen game server, and the
--- account is saved on the device with its password protected. The native
--- account object calls the global functions below.
+-- logs in (registering a name the server does not know yet), logs in with an
+-- account saved on this device or plays as a guest; the server list then
+-- logs in to the chosen game server, and the account is saved on the device
+-- with its password protected. The native account object calls the global
+-- functions below.
 local account = {}
 
 local kUser, kPassword = "demo-player", "demo-password-1"
@@ -28,17 +29,19 @@ local texts = {
 }
 
 local finished
-local registering = false
+-- How the player is coming in: "login", "register", "saved" or "guest".
+local way = "login"
 local user = kUser
 local server = "demo-server"
 local hashcodes = {} -- kept in memory only: a hashcode is a credential
 
 local function say(text) print("[demo] account: " .. text) end
 
-local function stop(ok)
+-- why: for the player, when the failure is not the account server's answer.
+local function stop(ok, why)
     local done = finished
     finished = nil
-    if done then done(ok) end
+    if done then done(ok, why) end
 end
 
 -- Configuration and platform questions.
@@ -65,7 +68,7 @@ end
 -- The login screen's callbacks.
 function LoginFrame_stop_loading() end
 function LoginFrame_LoginSuccess()
-    say(registering and "registered and logged in" or "logged in to the account server")
+    say(way == "register" and "registered and logged in" or "logged in to the account server")
     stop(true)
 end
 function g_set_process_finish() end
@@ -73,14 +76,14 @@ function msg_confirm_dialog(text) say("registration dialog: '" .. text .. "'") e
 function msg_confirm_dialog_regist_and_login(text) say("login dialog: '" .. text .. "'") end
 
 local function login()
-    registering = false
+    way = "login"
     user = kUser
     say("logging in as '" .. kUser .. "'")
     CHttpLoginAndRegist:GetLARObj():Login(kUser, kPassword, false)
 end
 
 local function register()
-    registering = true
+    way = "register"
     user = kUser
     say("registering '" .. kUser .. "'")
     local accounts = CHttpLoginAndRegist:GetLARObj()
@@ -91,7 +94,7 @@ end
 -- A guest is known by this device alone: its password is the digest of a
 -- text only this device has.
 local function guest()
-    registering = false
+    way = "guest"
     user = kGuest
     say("playing as a guest")
     local accounts = CHttpLoginAndRegist:GetLARObj()
@@ -100,10 +103,10 @@ end
 
 -- The error texts come from GetErrorString, so the code is known by its text.
 function LoginFrame_LoginGameFailed_WithErrorStr(text)
-    if registering and text == errorTexts[kUserExists] then
+    if way == "register" and text == errorTexts[kUserExists] then
         say("the server knows '" .. kUser .. "' already")
         login()
-    elseif not registering and text == errorTexts[kUnknownUser] then
+    elseif way == "login" and text == errorTexts[kUnknownUser] then
         register()
     else
         say("failed: " .. text)
@@ -119,7 +122,8 @@ end
 function LoginFrame_OpenLoginSuc_Brodcast_Dlg()
     CCrossPlatform:StopLoading()
     say("logged in to game server '" .. server .. "'")
-    if user == kUser then UDK_AddLastUserPwds(kUser, kPassword) end
+    -- A saved account is on the device already; a guest's never is.
+    if way == "login" or way == "register" then UDK_AddLastUserPwds(kUser, kPassword) end
     stop(true)
 end
 
@@ -159,6 +163,20 @@ end
 
 function account.user() return user end
 
+-- The saved account at position (0 first: account.saved()[position + 1]).
+-- Its password never comes to the scripts: the native side reads it.
+local function loginSaved(position)
+    way = "saved"
+    local accounts = CHttpLoginAndRegist:GetLARObj()
+    if not accounts:LoginSavedAccount(position, false) then
+        say("the saved account at position " .. position .. " cannot be used")
+        stop(false, "this device cannot read that saved account")
+        return
+    end
+    user = accounts:GetUserName()
+    say("logging in as '" .. user .. "', saved on this device")
+end
+
 local function begin(done, how)
     if not os.getenv("MOBREL_ACCOUNT_URL") then return false end
     finished = done
@@ -167,11 +185,15 @@ local function begin(done, how)
     return true
 end
 
--- The login screen's three ways in; done(ok) is called once the account
--- server has answered. False when no account server was given.
+-- The login screen's ways in; done(ok, why) is called once the account
+-- server has answered, or a saved account could not be used. False when no
+-- account server was given.
 function account.login(done) return begin(done, login) end
 function account.register(done) return begin(done, register) end
 function account.guest(done) return begin(done, guest) end
+function account.loginSaved(position, done)
+    return begin(done, function() loginSaved(position) end)
+end
 
 -- The game-server login to the named server, after an account login.
 function account.enterServer(name, done)

@@ -7,6 +7,7 @@
 
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -174,6 +175,37 @@ TEST_F(LayerColorTest, OverlapFollowsZAndOrderOfArrival) {
     frame.step();
     expectPixel(16, 16, kBlue);
     expectPixel(40, 40, kRed);
+}
+
+// Layers are quads over one white texel: layers of one blend draw together
+// where they do not overlap a quad of another kind queued between them.
+TEST_F(LayerColorTest, LayersBatchLikeSprites) {
+    const Color4B translucentRed{128, 0, 0, 128};
+    const struct {
+        const char* name;
+        std::vector<Color4B> colors; // 16x16 layers side by side
+        size_t drawCalls;
+    } kCases[] = {
+        {"opaque layers", {kRed, kGreen, kBlue}, 1},
+        {"a translucent one between", {kRed, translucentRed, kBlue}, 2},
+    };
+    eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
+    for (const auto& testCase : kCases) {
+        SCOPED_TRACE(testCase.name);
+        eng::Layer* holder = eng::Layer::create();
+        for (size_t i = 0; i < testCase.colors.size(); ++i) {
+            LayerColor* layer = LayerColor::create(testCase.colors[i], 16, 16);
+            layer->setPosition(static_cast<float>(i) * 16, 0);
+            holder->addChild(layer);
+        }
+        scene->addChild(holder);
+        frame.step();
+        EXPECT_EQ(renderer->getDrawCalls(), testCase.drawCalls);
+        EXPECT_EQ(renderer->getCustomCommands(), 0u);
+        expectPixel(8, 8, kRed);
+        expectPixel(40, 8, kBlue);
+        holder->removeFromParent();
+    }
 }
 
 // A layer under a moved, scaled parent is drawn where its world

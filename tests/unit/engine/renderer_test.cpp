@@ -227,61 +227,93 @@ TEST_F(RendererTest, TexelsAreModulatedByTheVertexColourAndBlended) {
     }
 }
 
-// Consecutive quads batch while texture, program state and blend function
-// stay the same; each change starts a new draw call. Every quad still shows
-// its own texture.
-TEST_F(RendererTest, BatchesConsecutiveQuadsOfOneKey) {
+// Quads of one texture, program state and blend are drawn together, also
+// across quads of another key in between as long as those do not overlap
+// them; the pixels are those of drawing every quad in turn (the last quad
+// over a probe point shows there).
+TEST_F(RendererTest, BatchesQuadsOfOneKeyThatNothingInBetweenCovers) {
     eng::GLProgramState* otherState =
         eng::GLProgramState::create(eng::GLProgramCache::getInstance()->getGLProgram(
             eng::GLProgram::kPositionTextureColorNoMVP));
     GLuint red = solidTexture(kRed);
     GLuint green = solidTexture(kGreen);
-    struct Key {
+    const BlendFunc premultiplied = BlendFunc::ALPHA_PREMULTIPLIED;
+    struct Entry {
         GLuint texture;
         BlendFunc blend;
         eng::GLProgramState* state;
+        float x; // the quad is (x, 0)-(x + 8, 8)
     };
-    const BlendFunc premultiplied = BlendFunc::ALPHA_PREMULTIPLIED;
     struct Case {
         const char* name;
-        std::vector<Key> keys;
+        std::vector<Entry> entries;
         size_t drawCalls;
     };
     const Case cases[] = {
         {"one texture",
-         {{red, premultiplied, m_state},
-          {red, premultiplied, m_state},
-          {red, premultiplied, m_state}},
+         {{red, premultiplied, m_state, 0},
+          {red, premultiplied, m_state, 8},
+          {red, premultiplied, m_state, 16}},
          1},
-        {"alternating textures",
-         {{red, premultiplied, m_state},
-          {green, premultiplied, m_state},
-          {red, premultiplied, m_state}},
-         3},
         {"two runs",
-         {{red, premultiplied, m_state},
-          {red, premultiplied, m_state},
-          {green, premultiplied, m_state},
-          {green, premultiplied, m_state}},
+         {{red, premultiplied, m_state, 0},
+          {red, premultiplied, m_state, 8},
+          {green, premultiplied, m_state, 16},
+          {green, premultiplied, m_state, 24}},
          2},
-        {"blend change", {{red, premultiplied, m_state}, {red, BlendFunc::ADDITIVE, m_state}}, 2},
-        {"state change", {{red, premultiplied, m_state}, {red, premultiplied, otherState}}, 2},
+        {"alternating side by side",
+         {{red, premultiplied, m_state, 0},
+          {green, premultiplied, m_state, 8},
+          {red, premultiplied, m_state, 16},
+          {green, premultiplied, m_state, 24}},
+         2},
+        {"alternating, each over the one before",
+         {{red, premultiplied, m_state, 0},
+          {green, premultiplied, m_state, 4},
+          {red, premultiplied, m_state, 8},
+          {green, premultiplied, m_state, 12}},
+         4},
+        {"over the quad in between only",
+         {{red, premultiplied, m_state, 0},
+          {green, premultiplied, m_state, 8},
+          {red, premultiplied, m_state, 12}},
+         3},
+        {"past a quad it does not touch, then over the one before",
+         {{red, premultiplied, m_state, 0},
+          {green, premultiplied, m_state, 8},
+          {red, premultiplied, m_state, 24},
+          {green, premultiplied, m_state, 28}},
+         2},
+        {"blend change",
+         {{red, premultiplied, m_state, 0},
+          {red, BlendFunc::ADDITIVE, m_state, 8},
+          {red, premultiplied, m_state, 16}},
+         2},
+        {"state change",
+         {{red, premultiplied, m_state, 0},
+          {red, premultiplied, otherState, 8},
+          {red, premultiplied, m_state, 16}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearFrame(kBlack);
-        for (size_t i = 0; i < c.keys.size(); ++i) {
+        for (const Entry& entry : c.entries) {
             Quad quad;
-            quad.rect = Rect(static_cast<float>(i) * 8, 0, 8, 8);
-            quad.texture = c.keys[i].texture;
-            quad.blend = c.keys[i].blend;
-            add(quad, c.keys[i].state);
+            quad.rect = Rect(entry.x, 0, 8, 8);
+            quad.texture = entry.texture;
+            quad.blend = entry.blend;
+            add(quad, entry.state);
         }
         m_renderer->render();
         EXPECT_EQ(m_renderer->getDrawCalls(), c.drawCalls);
-        EXPECT_EQ(m_renderer->getDrawnQuads(), c.keys.size());
-        for (size_t i = 0; i < c.keys.size(); ++i)
-            EXPECT_PIXEL(static_cast<int>(i) * 8 + 4, 4, c.keys[i].texture == red ? kRed : kGreen);
+        EXPECT_EQ(m_renderer->getDrawnQuads(), c.entries.size());
+        for (int x = 1; x < 40; x += 2) {
+            Color4B expected = kBlack;
+            for (const Entry& entry : c.entries)
+                if (x > entry.x && x < entry.x + 8) expected = entry.texture == red ? kRed : kGreen;
+            EXPECT_PIXEL(x, 4, expected);
+        }
     }
     otherState->release();
 }

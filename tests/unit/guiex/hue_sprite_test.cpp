@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -139,6 +140,31 @@ TEST_F(HueSpriteTest, HueSurvivesATextureChange) {
     m_frame.step();
     expectPixel(0, kBlue, "green frame");
     EXPECT_FLOAT_EQ(sprite->getHue(), 2 * kPi / 3);
+}
+
+// Sprites of one texture and one hue share a program state and batch into
+// one draw; giving one of them another hue later leaves the others' pixels
+// as they were (no shared state is changed under them).
+TEST_F(HueSpriteTest, EqualHuesBatchAndAChangedHueLeavesTheOthers) {
+    eng::Texture2D* red = plain(kRed);
+    std::vector<SpriteWithHue*> sprites;
+    for (int slot = 0; slot < 4; ++slot) {
+        sprites.push_back(hueSpriteAt(red, slot * 16 + 4.0f, 4, 2 * kPi / 3));
+        m_scene->addChild(sprites.back());
+    }
+    m_frame.step();
+    eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
+    EXPECT_EQ(renderer->getDrawCalls(), 1u);
+    EXPECT_EQ(sprites[0]->getGLProgramState(), sprites[3]->getGLProgramState());
+
+    sprites[1]->setHue(4 * kPi / 3);
+    sprites[2]->setOpacity(0);
+    m_frame.step();
+    EXPECT_EQ(renderer->getDrawCalls(), 3u);
+    expectPixel(0, kGreen, "unchanged");
+    expectPixel(1, kBlue, "another hue");
+    expectPixel(2, kBlack, "transparent");
+    expectPixel(3, kGreen, "unchanged");
 }
 
 // The program comes back from its kept sources and the uniforms from the

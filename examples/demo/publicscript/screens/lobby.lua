@@ -25,13 +25,14 @@ local kStrip = { width = 520, height = 120 }
 
 local strip
 
--- The coins of a tab, each turned further round the colour wheel; the view
--- cuts the first and the last in half.
+-- The coins of a tab in three colours from the tab's part of the colour
+-- wheel (coins of one hue draw together); the view cuts the first and the
+-- last in half.
 local function fillStrip(tab)
     strip:removeAllChildren()
     for i = 0, kCoins - 1 do
         local coin = SpriteWithHue:createWithSpriteFrameName("coin.png")
-        coin:setHue((tab - 1) * 2.1 + i * 0.7)
+        coin:setHue((tab - 1) * 2.1 + (i % 3) * 0.7)
         coin:setPosition(-10 + i * 68, kStrip.height / 2)
         strip:addChild(coin)
     end
