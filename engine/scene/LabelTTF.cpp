@@ -19,6 +19,10 @@ bool drawInto(Texture2D* texture, const std::string& text, const TextStyle& styl
 
 LabelTTF::LabelTTF() = default;
 
+LabelTTF::~LabelTTF() {
+    if (m_region) TextureAtlas::forLabels()->release(*m_region);
+}
+
 LabelTTF* LabelTTF::create() {
     return autoreleasedIfInitialised(new LabelTTF(), [](LabelTTF* label) { return label->init(); });
 }
@@ -90,20 +94,43 @@ void LabelTTF::setStyle(const TextStyle& style) {
 }
 
 void LabelTTF::updateTexture() {
-    Texture2D* texture = new Texture2D();
-    if (!drawInto(texture, m_text, m_style)) {
-        texture->release();
+    // The old region goes only after the new text is placed (see the header).
+    std::optional<TextureAtlas::Region> shown = std::move(m_region);
+    m_region.reset();
+    Image image;
+    bool drawn = TextRasterizer::getInstance()->render(m_text, m_style, image);
+    if (!drawn || (!showInAtlas(image) && !showInOwnTexture(image))) {
         setTexture(nullptr);
         setTextureRect(Rect());
-        return;
     }
-    // The copies keep the reloader independent of the label, which may be
-    // gone (or show other text) by the time the context is lost.
+    if (shown) TextureAtlas::forLabels()->release(*shown);
+}
+
+bool LabelTTF::showInAtlas(const Image& image) {
+    // The copies keep the redraw independent of the label, which shows
+    // other text (or none) by the time the context is lost.
+    m_region =
+        TextureAtlas::forLabels()->place(image, [text = m_text, style = m_style](Image& again) {
+            return TextRasterizer::getInstance()->render(text, style, again);
+        });
+    if (!m_region) return false;
+    setTexture(m_region->page);
+    setTextureRect(m_region->rect);
+    return true;
+}
+
+bool LabelTTF::showInOwnTexture(const Image& image) {
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithImage(&image, Texture2D::PixelFormat::RGBA8888)) {
+        texture->release();
+        return false;
+    }
     texture->setReloader(
         [text = m_text, style = m_style](Texture2D* lost) { return drawInto(lost, text, style); });
     setTexture(texture);
     setTextureRect(Rect(Vec2(), texture->getContentSize()));
     texture->release();
+    return true;
 }
 
 } // namespace eng

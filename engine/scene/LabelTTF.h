@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/render/TextRasterizer.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/scene/Sprite.h"
 
 namespace eng {
@@ -12,6 +14,12 @@ namespace eng {
 // texture is white, so the sprite's colour tints the text and its opacity
 // fades it. The texture is drawn again only when the text or its style
 // changes, and again from the same text after a loss of the GL context.
+//
+// A text of at most TextureAtlas::forLabels()'s largest side goes into that
+// atlas, so labels share a texture (a page) and batch: the sprite's texture
+// is the page and its texture rectangle the text's region. A larger text
+// gets a texture of its own. A redraw places the new text before the old one
+// is released, so it always shows another region or texture.
 //
 // Content size: the box (dimensions) when one is set, otherwise the text's
 // size, in whole pixels. An empty text (or one that cannot be drawn, logged
@@ -59,6 +67,7 @@ public:
 
 protected:
     LabelTTF();
+    ~LabelTTF() override;
 
 private:
     void setStyle(const TextStyle& style);
@@ -69,11 +78,17 @@ private:
         style.*field = value;
         setStyle(style);
     }
-    // Draws the text into a new texture and shows it (or nothing).
+    // Draws the text into a new region or texture and shows it (or nothing).
     void updateTexture();
+    // Shows the drawn text in the atlas; false when the atlas does not take it.
+    bool showInAtlas(const Image& image);
+    // Shows the drawn text in a texture of its own; false when it cannot be uploaded.
+    bool showInOwnTexture(const Image& image);
 
     std::string m_text;
     TextStyle m_style;
+    // Where the text is shown in the atlas, when it is.
+    std::optional<TextureAtlas::Region> m_region;
 };
 
 } // namespace eng

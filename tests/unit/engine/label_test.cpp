@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/GLFrame.h"
+#include "tests/support/ShownTexture.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ using eng::Size;
 using eng::TextHAlignment;
 using eng::TextVAlignment;
 using mobrel::test::GLFrame;
+using mobrel::test::shownBy;
+using mobrel::test::ShownTexture;
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
@@ -174,12 +177,12 @@ TEST_F(LabelTest, RedrawsOnlyWhenTextOrStyleChanges) {
     for (const auto& c : cases) {
         LabelTTF* label = LabelTTF::create("Label", "Arial", 24);
         show(label);
-        eng::Texture2D* texture = label->getTexture();
-        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(label->getTexture(), nullptr);
+        ShownTexture drawn = shownBy(label);
         c.set(label);
         m_frame.step();
         m_frame.step();
-        EXPECT_EQ(label->getTexture() != texture, c.redraws) << c.what;
+        EXPECT_EQ(shownBy(label) != drawn, c.redraws) << c.what;
         EXPECT_FALSE(inkOf(m_frame.pixels()).empty()) << c.what;
     }
 }

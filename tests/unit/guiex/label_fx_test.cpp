@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/support/GLFrame.h"
 #include "tests/support/KeptRefs.h"
+#include "tests/support/ShownTexture.h"
 
 namespace {
 
@@ -132,9 +133,9 @@ TEST_F(LabelFXTest, EmptyTextDrawsNothing) {
 TEST_F(LabelFXTest, ShadowColourTakesEffectOnTheNextFrame) {
     LabelFX* outlined = show(label("HI", 2));
     ASSERT_GT(area(kRed).count, 20);
-    eng::Texture2D* before = outlined->getTexture();
+    mobrel::test::ShownTexture before = mobrel::test::shownBy(outlined);
     outlined->setShadowColor(kBlue);
-    EXPECT_EQ(outlined->getTexture(), before) << "nothing drawn before the frame";
+    EXPECT_TRUE(mobrel::test::shownBy(outlined) == before) << "nothing drawn before the frame";
     EXPECT_EQ(outlined->getShadowColor(), kBlue);
     m_frame.step();
     EXPECT_EQ(area(kRed).count, 0);
@@ -146,12 +147,13 @@ TEST_F(LabelFXTest, ShadowColourTakesEffectOnTheNextFrame) {
 TEST_F(LabelFXTest, SameTextDoesNotRedraw) {
     mobrel::test::KeptRefs kept;
     LabelFX* outlined = show(label("HI", 2));
-    eng::Texture2D* drawn = kept(outlined->getTexture());
+    kept(outlined->getTexture());
+    mobrel::test::ShownTexture drawn = mobrel::test::shownBy(outlined);
     outlined->setString("HI");
     m_frame.step();
-    EXPECT_EQ(outlined->getTexture(), drawn);
+    EXPECT_TRUE(mobrel::test::shownBy(outlined) == drawn);
     outlined->setString("HII");
-    EXPECT_NE(outlined->getTexture(), drawn);
+    EXPECT_TRUE(mobrel::test::shownBy(outlined) != drawn);
 }
 
 // setColor recolours the text, not the outline, and the size follows the
@@ -164,7 +166,7 @@ TEST_F(LabelFXTest, ColourChangesTheTextOnly) {
     EXPECT_GT(area(kBlue).count, 20);
     EXPECT_EQ(area({255, 255, 255, 255}).count, 0);
     EXPECT_NEAR(area(kRed).count, outline, outline / 10);
-    EXPECT_EQ(outlined->getContentSize(), outlined->getTexture()->getContentSize());
+    EXPECT_EQ(outlined->getContentSize(), outlined->getTextureRect().size);
 
     std::vector<uint8_t> blue = m_frame.pixels();
     outlined->setColor2({0, 255, 0}, {255, 255, 0});
