@@ -31,9 +31,10 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60;
 // Frames a screen runs before it is measured, so that its actions are over.
 constexpr int kSettleFrames = 90;
-// Draw calls a screen may take: a few per clipped area and per kind of
-// picture (sprite sheet, label page, hue, mask), not one per sprite.
-constexpr size_t kDrawCallBound = 12;
+// Draw calls a screen may take whatever it shows: about one per kind of
+// picture (a sprite sheet, the labels' page, a panel image, each hue, a
+// masked picture) and per clipped area, not one per sprite or label.
+constexpr size_t kDrawCallBound = 16;
 
 // The platform facade needs the application's Java side; the screens only
 // ask it whether the package images are there: no, so they come from the

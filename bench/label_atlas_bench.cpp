@@ -129,7 +129,7 @@ const eng::Image& DrawnText() {
 // its page stays (as on a screen with labels) and only the upload is timed.
 void BM_AtlasPlace(benchmark::State& state) {
     if (!mobrel_bench::StartHeadlessDirector(kFrame)) return state.SkipWithError("no GL context");
-    eng::TextureAtlas atlas(512, 256, true);
+    eng::TextureAtlas atlas(512, 510, true);
     std::optional<eng::TextureAtlas::Region> keeper = atlas.place(DrawnText(), nullptr);
     for (auto _ : state) {
         std::optional<eng::TextureAtlas::Region> region = atlas.place(DrawnText(), nullptr);

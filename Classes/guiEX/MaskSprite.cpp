@@ -102,16 +102,21 @@ bool MaskSprite::initWithMaskSprite(eng::Sprite* mask, eng::Sprite* picture, boo
     setSprite(picture);
     eng::Texture2D* texture = mask->getTexture();
     if (!texture) return false;
-    m_stencil = eng::Sprite::createWithTexture(texture);
+    // The part of its texture the mask sprite shows: a sheet's frame, a
+    // label's region of a shared page.
+    m_stencil = eng::Sprite::createWithTexture(texture, mask->getTextureRect(),
+                                               mask->isTextureRectRotated());
+    if (!m_stencil) return false;
     m_stencil->retain();
     m_stencil->setPosition(offset);
-    setMaskTexture(texture);
+    texture->retain();
+    m_maskTexture = texture;
     return true;
 }
 
 void MaskSprite::needsLayout() {
-    if (!m_maskTexture) return;
-    eng::Size size = m_maskTexture->getContentSize();
+    if (!m_maskTexture || !m_stencil) return;
+    eng::Size size = m_stencil->getContentSize();
     eng::Vec2 centre{size.width * 0.5f, size.height * 0.5f};
     if (m_sprite) m_sprite->setPosition(centre);
     if (m_stencil) m_stencil->setPosition(centre);

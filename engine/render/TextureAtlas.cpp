@@ -235,7 +235,7 @@ TextureAtlas::~TextureAtlas() = default;
 TextureAtlas* TextureAtlas::forLabels() {
     // Never destroyed: at exit the GL context, and the list of live
     // textures, may be gone before a static's destructor would run.
-    static TextureAtlas* const atlas = new TextureAtlas(512, 256, true);
+    static TextureAtlas* const atlas = new TextureAtlas(512, 510, true);
     return atlas;
 }
 

@@ -47,8 +47,9 @@ public:
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
-    // The atlas labels share: 512-pixel pages, texts up to 256 pixels a
-    // side, premultiplied like the text rasteriser's images. Never destroyed
+    // The atlas labels share: 512-pixel pages, texts up to 510 pixels a
+    // side (a title of one line is wide, not high), premultiplied like the
+    // text rasteriser's images. Never destroyed
     // (its pages die with their last label).
     static TextureAtlas* forLabels();
 

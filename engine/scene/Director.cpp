@@ -133,7 +133,6 @@ void Director::onContextRecreated() {
     gl::invalidateStateCache();
     GLProgramCache::getInstance()->reloadAll();
     Texture2D::reloadAllTextures();
-    Texture2D::reloadAllTextures();
     if (m_renderer) m_renderer->recreateGLResources();
     setProjection(m_projection);
 }

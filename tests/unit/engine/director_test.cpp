@@ -14,6 +14,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/TrackedRef.h"
 
 namespace {
@@ -186,6 +187,27 @@ TEST_F(DirectorGLTest, ReplacementViewIsDrawnInto) {
     director()->setClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     director()->mainLoop(1.0f / 60);
     expectFrameFilledWith({0, 0, 255, 255}, 32, 24);
+}
+
+// A new context makes every live texture again once: a second pass would
+// forget the names the first one made in the new context, leaving them
+// allocated there for good.
+TEST_F(DirectorGLTest, ANewContextMakesEachTextureOnce) {
+    INSTALL_VIEW_OR_SKIP(view, 16, 16);
+    const std::uint8_t texel[4] = {255, 255, 255, 255};
+    eng::Texture2D* texture = new eng::Texture2D();
+    ASSERT_TRUE(texture->initWithData(texel, sizeof(texel), eng::Texture2D::PixelFormat::RGBA8888,
+                                      1, 1, {1, 1}));
+    int made = 0;
+    texture->setReloader([&made, &texel](eng::Texture2D* lost) {
+        ++made;
+        return lost->initWithData(texel, sizeof(texel), eng::Texture2D::PixelFormat::RGBA8888, 1, 1,
+                                  {1, 1});
+    });
+    ASSERT_TRUE(view->recreateContext());
+    director()->onContextRecreated();
+    EXPECT_EQ(made, 1);
+    texture->release();
 }
 
 // mainLoop hands its dt to the scheduler and counts the frames that ran.

@@ -336,22 +336,22 @@ TEST_F(TextureAtlasTest, SmallLabelsShareAPageLargeOnesDoNot) {
     LabelTTF* one = kept(LabelTTF::create("One", "Arial", 20));
     LabelTTF* two = kept(LabelTTF::create("Two 中文", "Arial", 14));
     LabelTTF* large =
-        kept(LabelTTF::create("Large", "Arial", 20, {300, 40}, eng::TextHAlignment::LEFT));
+        kept(LabelTTF::create("Large", "Arial", 20, {600, 40}, eng::TextHAlignment::LEFT));
     ASSERT_TRUE(one->getTexture() && two->getTexture() && large->getTexture());
     EXPECT_EQ(one->getTexture(), two->getTexture());
     EXPECT_EQ(one->getTexture()->getPixelsWide(), 512);
     EXPECT_FALSE(overlaps(one->getTextureRect(), two->getTextureRect()));
     EXPECT_EQ(one->getTextureRect().size, one->getContentSize());
     EXPECT_NE(large->getTexture(), one->getTexture());
-    EXPECT_EQ(large->getTexture()->getContentSize(), (eng::Size{300, 40}));
-    EXPECT_EQ(large->getTextureRect(), Rect(0, 0, 300, 40));
+    EXPECT_EQ(large->getTexture()->getContentSize(), (eng::Size{600, 40}));
+    EXPECT_EQ(large->getTextureRect(), Rect(0, 0, 600, 40));
     EXPECT_EQ(one->getTexture()->hasPremultipliedAlpha(),
               large->getTexture()->hasPremultipliedAlpha())
         << "both blend alike";
 
     // Grown past the atlas's largest side it moves to a texture of its own,
     // shrunk again back into the page.
-    two->setDimensions({400, 20});
+    two->setDimensions({600, 20});
     EXPECT_NE(two->getTexture(), one->getTexture());
     two->setDimensions({100, 20});
     EXPECT_EQ(two->getTexture(), one->getTexture());
@@ -419,7 +419,7 @@ TEST_F(TextureAtlasTest, LabelsDrawTheSameAfterContextLoss) {
     labels[1]->setString("新的");
     labels[2]->setColor({255, 128, 0});
     LabelTTF* own =
-        LabelTTF::create("own texture", "Arial", 12, {300, 16}, eng::TextHAlignment::LEFT);
+        LabelTTF::create("own texture", "Arial", 12, {600, 16}, eng::TextHAlignment::LEFT);
     own->setPosition(150, 70);
     scene->addChild(own);
     m_frame.step();

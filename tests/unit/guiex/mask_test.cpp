@@ -73,6 +73,22 @@ TEST_F(MaskTest, TheMaskMovesWithTheNode) {
     expectColumns({{61, kRed}, {69, kRed}, {70, kBlack}, {49, kBlack}});
 }
 
+// A mask sprite showing part of its texture (a sheet's frame, a label in a
+// shared page) masks with that part: the texture's right half, opaque,
+// leaves the picture's right half cut as the half mask does.
+TEST_F(MaskTest, AMaskShowingPartOfItsTextureMasksWithThatPart) {
+    eng::Texture2D* wide = makeTexture(40, 20, [](int x, int) {
+        return x < 10 || x >= 20 ? Color4B{255, 255, 255, 255} : kClear;
+    });
+    eng::Sprite* part = eng::Sprite::createWithTexture(wide, eng::Rect(0, 0, 20, 20), false);
+    MaskSprite* masked = MaskSprite::create(part, redPicture(), false, {0, 0});
+    masked->needsLayout();
+    masked->setPosition(40, 40);
+    m_scene->addChild(masked);
+    EXPECT_EQ(masked->getSprite()->getPosition(), (eng::Vec2{10, 10}));
+    expectColumns({{41, kRed}, {49, kRed}, {50, kBlack}, {58, kBlack}, {39, kBlack}});
+}
+
 TEST_F(MaskTest, AnOffsetMaskCutsThePictureWhereItLies) {
     eng::Sprite* picture = redPicture();
     picture->setPosition(10, 10); // 0 .. 20 of the node
