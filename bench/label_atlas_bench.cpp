@@ -20,7 +20,6 @@
 #include "engine/render/TextureAtlas.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -75,22 +74,9 @@ template <typename Make> eng::Node* LabelScreen(Make make) {
 Screens& SharedScreens() {
     static Screens screens = [] {
         Screens made;
-        eng::Scene* scene = eng::Scene::create();
         made.atlas = LabelScreen(AtlasLabel);
         made.own = LabelScreen(OwnTextureLabel);
-        for (eng::Node* screen : {made.atlas, made.own}) {
-            screen->setVisible(false);
-            scene->addChild(screen);
-        }
-        eng::Director::getInstance()->runWithScene(scene);
-        // The first frames of a process are slower (driver and heap warm
-        // up); neither side should pay for them.
-        for (eng::Node* screen : {made.atlas, made.own}) {
-            screen->setVisible(true);
-            for (int i = 0; i < 100; ++i)
-                eng::Director::getInstance()->mainLoop(1.0f / 60);
-            screen->setVisible(false);
-        }
+        mobrel_bench::RunHiddenScreens({made.atlas, made.own}, 100);
         return made;
     }();
     return screens;

@@ -11,11 +11,10 @@
 #include "Classes/guiEX/MaskSprite.h"
 #include "Classes/guiEX/ScissorView.h"
 #include "bench/BenchRatio.h"
+#include "bench/HeadlessDirector.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/ColorSprites.h"
 
@@ -25,17 +24,7 @@ constexpr int kFrame = 64;
 constexpr int kSprites = 200;
 constexpr int kViews = 50;
 
-bool StartDirector() {
-    static bool ready = [] {
-        eng::GLView* view = eng::GLView::create("bench", kFrame, kFrame);
-        if (!view) return false;
-        view->setDesignResolutionSize(kFrame, kFrame, eng::ResolutionPolicy::ExactFit);
-        eng::Director::getInstance()->setOpenGLView(view);
-        view->release();
-        return true;
-    }();
-    return ready;
-}
+bool StartDirector() { return mobrel_bench::StartHeadlessDirector(kFrame); }
 
 eng::Texture2D* Picture() {
     static eng::Texture2D* texture = [] {
@@ -109,7 +98,6 @@ struct Screens {
 Screens& SharedScreens() {
     static Screens screens = [] {
         Screens made;
-        eng::Scene* scene = eng::Scene::create();
         made.masked = MaskedSprites();
         made.plain = PlainSprites();
         made.clipped = NestedLevels([](float size) -> eng::Layer* {
@@ -120,19 +108,7 @@ Screens& SharedScreens() {
             layer->setContentSize({size, size});
             return layer;
         });
-        for (eng::Node* screen : {made.masked, made.plain, made.clipped, made.layered}) {
-            screen->setVisible(false);
-            scene->addChild(screen);
-        }
-        eng::Director::getInstance()->runWithScene(scene);
-        // The first frames of a process are slower (the driver and the heap
-        // warm up); no side should pay for them.
-        for (eng::Node* screen : {made.masked, made.plain, made.clipped, made.layered}) {
-            screen->setVisible(true);
-            for (int i = 0; i < 200; ++i)
-                eng::Director::getInstance()->mainLoop(1.0f / 60);
-            screen->setVisible(false);
-        }
+        mobrel_bench::RunHiddenScreens({made.masked, made.plain, made.clipped, made.layered}, 200);
         return made;
     }();
     return screens;
